@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vr {
+
+// Colours are 24-bit RGB held in the Windows COLORREF order: red in the low
+// byte, then green, then blue.
+using TColor = int32_t;
+
+inline constexpr int RedOf(TColor c) { return c & 0xFF; }
+inline constexpr int GreenOf(TColor c) { return (c >> 8) & 0xFF; }
+inline constexpr int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+inline constexpr TColor Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+inline constexpr int kMinScale = 15;
+inline constexpr int kMaxScale = 40;
+
+// The display settings, named after their config.cfg keys.
+struct TSettings {
+  TColor ColorRiver = 0;  // grass
+  TColor ColorDesert = 0;  // sand
+  TColor ColorRock = 0;
+  TColor ColorSafety = 0;  // domes
+  TColor ColorUnknow = 0;  // other terrain
+  TColor ColorRoad = 0;
+  TColor ColorMiniGrid = 0;
+  TColor ColorGrid = 0;
+  TColor ColorRegionFrame = 0;  // not stored
+  bool ShowMiniRoad = false;
+  bool ShowMiniGrid = false;
+  bool ShowGrid = false;
+  bool ShowRoad = false;  // not stored
+  int32_t Danger = 0;
+  std::string FileName;  // path bytes of this machine
+  int32_t Scale = 20;    // pixels per location; its default is its initial value
+};
+
+// Sets the colours, the switches and Danger; leaves Scale and FileName.
+void SetDefaultSettings(TSettings& s);
+
+// Shifts colour c by how far texture pixel p lies from the texture's base
+// colour (227, 223, 111), channel by channel, clamped to 0..255.
+TColor Tint(TColor p, TColor c);
+
+}  // namespace vr

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/FileLayer.h"
+#include "app/Text.h"
+#include "map/Coords.h"
+
+namespace vr {
+
+// One teleport link read from a portal's description. Destinations are kept
+// as written; ToWorldX/Y give the location they name in the wrapping world.
+struct TPortalLink {
+  int32_t FromX = 0, FromY = 0, ToX = 0, ToY = 0;
+  bool operator==(const TPortalLink&) const = default;
+  int ToWorldX() const { return WrapCoord(ToX); }
+  int ToWorldY() const { return WrapCoord(ToY); }
+};
+
+// The world model: packed attribute planes, the route plane, description lines
+// and the teleport links derived from them. Attribute operations accept any
+// integer coordinates and fold them with WrapIndex.
+class TMap {
+ public:
+  using TLines = std::vector<Cp1251>;
+
+  TMap();
+  TMap(const TMap&) = delete;
+  TMap& operator=(const TMap&) = delete;
+
+  void Clear();
+
+  bool IsUnexplored(int x, int y) const { return !(ground_[Idx(x, y)] & kExplored); }
+  bool HasRoad(int x, int y) const { return ground_[Idx(x, y)] & kRoad; }
+  bool HasBuildings(int x, int y) const { return ground_[Idx(x, y)] & kBuildings; }
+  bool HasDome(int x, int y) const { return ground_[Idx(x, y)] & kDome; }
+  bool HasMine(int x, int y) const { return ground_[Idx(x, y)] & kMine; }
+  bool HasPortal(int x, int y) const { return ground_[Idx(x, y)] & kPortal; }
+  unsigned GetTerrain(int x, int y) const { return ground_[Idx(x, y)] & 0x03u; }
+  unsigned GetMark(int x, int y) const { return second_[Idx(x, y)] >> 6; }
+  unsigned GetRadiation(int x, int y) const { return second_[Idx(x, y)] & 0x3Fu; }
+  unsigned GetDanger(int x, int y) const { return third_[Idx(x, y)] >> 4; }
+  unsigned GetMonsters(int x, int y) const { return third_[Idx(x, y)] & 0x0Fu; }
+
+  void SetUnexplored(int x, int y, bool unexplored) { SetBit(ground_, x, y, kExplored, !unexplored); }
+  void SetRoad(int x, int y, bool on) { SetBit(ground_, x, y, kRoad, on); }
+  void SetBuildings(int x, int y, bool on) { SetBit(ground_, x, y, kBuildings, on); }
+  void SetDome(int x, int y, bool on) { SetBit(ground_, x, y, kDome, on); }
+  void SetMine(int x, int y, bool on) { SetBit(ground_, x, y, kMine, on); }
+  void SetPortal(int x, int y, bool on) { SetBit(ground_, x, y, kPortal, on); }
+  void SetTerrain(int x, int y, int t);
+  void SetRadiation(int x, int y, int r);
+  void SetMark(int x, int y, int m);
+  void SetMonsters(int x, int y, int bits);
+  void SetDanger(int x, int y, int d);
+
+  // A road or a dome means no danger; any other location without a danger
+  // level gets the usual 5.
+  void ApplyDefaultDanger(int x, int y);
+
+  // Description lines and route values of an index pair, -180..180 taken as
+  // is (row and column 180 are cells of their own here); other values are
+  // folded into the world so that nothing outside the planes is reached.
+  TLines& Lines(int x, int y) { return lines_[PlaneIdx(x, y)]; }
+  const TLines& Lines(int x, int y) const { return lines_[PlaneIdx(x, y)]; }
+  int32_t& Route(int x, int y) { return route_[PlaneIdx(x, y)]; }
+  int32_t Route(int x, int y) const { return route_[PlaneIdx(x, y)]; }
+
+  void BuildPortalLinks();
+  const std::vector<TPortalLink>& PortalLinks() const { return links_; }
+
+  // Own map file format. `fileName` is the current map file setting: it takes
+  // the name after a save or a load that opened the file.
+  TSaveResult SaveToFile(const std::string& name, std::string& fileName,
+                         TFileSystem& fs = LocalFileSystem());
+  TLoadResult LoadFromFile(const std::string& name, std::string& fileName,
+                           TFileSystem& fs = LocalFileSystem());
+  // The game's own map text files.
+  TLoadResult ImportGameMap(const std::string& name, TFileSystem& fs = LocalFileSystem());
+
+  bool Modified = false;
+
+  // Raw bytes of an in-range index pair, for the file formats and the minimap.
+  uint8_t GroundByte(int x, int y) const { return ground_[CellIndex(x, y)]; }
+  uint8_t SecondByte(int x, int y) const { return second_[CellIndex(x, y)]; }
+  uint8_t ThirdByte(int x, int y) const { return third_[CellIndex(x, y)]; }
+
+  // Appends a line unless it is empty or already present; true if appended.
+  static bool AddUniqueLine(TLines& lines, const Cp1251& line);
+
+ private:
+  static constexpr uint8_t kExplored = 0x80, kRoad = 0x40, kBuildings = 0x20, kDome = 0x10,
+                           kMine = 0x08, kPortal = 0x04;
+
+  static int Idx(int x, int y) { return CellIndex(WrapIndex(x), WrapIndex(y)); }
+  static int PlaneIdx(int x, int y) {
+    return CellIndex(InWorld(x) ? x : WrapCoord(x), InWorld(y) ? y : WrapCoord(y));
+  }
+  void SetBit(std::vector<uint8_t>& plane, int x, int y, uint8_t bit, bool on) {
+    uint8_t& b = plane[Idx(x, y)];
+    b = on ? (b | bit) : (b & ~bit);
+    Modified = true;
+  }
+  void SetField(std::vector<uint8_t>& plane, int x, int y, uint8_t mask, uint8_t value) {
+    uint8_t& b = plane[Idx(x, y)];
+    b = static_cast<uint8_t>((b & ~mask) | (value & mask));
+    Modified = true;
+  }
+
+  std::vector<uint8_t> ground_, second_, third_;
+  std::vector<int32_t> route_;
+  std::vector<TLines> lines_;
+  std::vector<TPortalLink> links_;
+
+  friend class TMapFileReader;
+  friend class TMapFileWriter;
+};
+
+}  // namespace vr
