@@ -1,0 +1,2 @@
+set(VR_RESOURCE_SOURCES
+)

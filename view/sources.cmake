@@ -1,0 +1,5 @@
+# Paths relative to the project root.
+set(VR_VIEW_CORE_SOURCES
+)
+set(VR_VIEW_RENDER_SOURCES
+)
