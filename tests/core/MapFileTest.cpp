@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TestFiles.h"
+#include "map/TMap.h"
+
+namespace vr {
+namespace {
+
+using test::ReadAll;
+using test::TTempDir;
+using test::WriteAll;
+
+std::string Raw(std::initializer_list<int> b) {
+  std::string s;
+  for (int v : b) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+const std::string kEmptySection = Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x14});
+
+class MapFileTest : public ::testing::Test {
+ protected:
+  // A small map that uses every part of the format.
+  void Fill(TMap& m) {
+    m.SetUnexplored(-180, -180, false);  // the very first cell of the walk
+    m.SetTerrain(-180, -180, 1);
+    m.SetUnexplored(10, -20, false);
+    m.SetRoad(10, -20, true);
+    m.SetPortal(10, -20, true);
+    m.SetTerrain(10, -20, 2);
+    m.SetMark(10, -20, 1);
+    m.SetRadiation(10, -20, 33);
+    m.SetDanger(10, -20, 12);
+    m.SetMonsters(10, -20, 5);
+    m.Lines(10, -20) = {"портал [1/2]", "second"};
+    m.Lines(-5, 7) = {"unexplored but described"};
+    m.Lines(180, 180) = {"the last cell of the walk"};
+  }
+
+  TTempDir dir;
+  std::unique_ptr<TMap> map = std::make_unique<TMap>();
+  std::string fileName = "before";
+};
+
+TEST_F(MapFileTest, EmptyMapIsTwentyBytes) {
+  map->Modified = true;
+  const TSaveResult r = map->SaveToFile(dir / "e.rqm", fileName);
+  ASSERT_TRUE(r.saved) << Bytes(r.message);
+  EXPECT_EQ(ReadAll(dir / "e.rqm"), "RQM\x01" + kEmptySection + kEmptySection);
+  EXPECT_EQ(fileName, dir / "e.rqm");
+  EXPECT_FALSE(map->Modified);
+}
+
+TEST_F(MapFileTest, SingleCellExample) {
+  map->SetUnexplored(-180, -179, false);
+  map->SetTerrain(-180, -179, 3);
+  map->SetDanger(-180, -179, 2);
+  ASSERT_TRUE(map->SaveToFile(dir / "one.rqm", fileName).saved);
+  const std::string expected = "RQM\x01" + Raw({0x01, 0x69, 0x83, 0x00, 0x20, 0x7F, 0xFF, 0x7F,
+                                                  0xFF, 0x7F, 0xFF, 0x7B, 0xAA}) +
+                               kEmptySection;
+  EXPECT_EQ(ReadAll(dir / "one.rqm"), expected);
+}
+
+TEST_F(MapFileTest, LineBlockLayout) {
+  map->Lines(-180, -180) = {"ab", "c"};
+  ASSERT_TRUE(map->SaveToFile(dir / "l.rqm", fileName).saved);
+  const std::string file = ReadAll(dir / "l.rqm");
+  const std::string desc = file.substr(4 + kEmptySection.size());
+  EXPECT_EQ(desc.substr(0, 9), Raw({0x80, 0x02, 'a', 'b', 0, 'c', 0, 0x7F, 0xFF}));
+  EXPECT_EQ(desc.substr(desc.size() - 2), Raw({0x7D, 0x13}));
+}
+
+TEST_F(MapFileTest, RoundTripKeepsEveryByteAndLine) {
+  Fill(*map);
+  ASSERT_TRUE(map->SaveToFile(dir / "m.rqm", fileName).saved);
+  auto back = std::make_unique<TMap>();
+  std::string name;
+  const TLoadResult r = back->LoadFromFile(dir / "m.rqm", name);
+  EXPECT_TRUE(r.opened);
+  EXPECT_TRUE(r.message.empty()) << Bytes(r.message);
+  for (int x = -180; x <= 180; ++x) {
+    for (int y = -180; y <= 180; ++y) {
+      ASSERT_EQ(back->GroundByte(x, y), map->GroundByte(x, y)) << x << "/" << y;
+      ASSERT_EQ(back->SecondByte(x, y), map->SecondByte(x, y));
+      ASSERT_EQ(back->ThirdByte(x, y), map->ThirdByte(x, y));
+      ASSERT_EQ(back->Lines(x, y), map->Lines(x, y));
+    }
+  }
+  EXPECT_EQ(name, dir / "m.rqm");
+  EXPECT_FALSE(back->Modified);
+  ASSERT_EQ(back->PortalLinks().size(), 1u);
+  EXPECT_EQ(back->PortalLinks()[0], (TPortalLink{10, -20, 1, 2}));
+  // Saving what was read gives the same file.
+  ASSERT_TRUE(back->SaveToFile(dir / "m2.rqm", name).saved);
+  EXPECT_EQ(ReadAll(dir / "m2.rqm"), ReadAll(dir / "m.rqm"));
+}
+
+TEST_F(MapFileTest, LoadOverlaysAndNeverDuplicatesLines) {
+  Fill(*map);
+  ASSERT_TRUE(map->SaveToFile(dir / "m.rqm", fileName).saved);
+  auto target = std::make_unique<TMap>();
+  target->SetUnexplored(0, 0, false);  // skipped by the file: kept
+  target->SetTerrain(0, 0, 3);
+  target->SetUnexplored(10, -20, false);  // stored by the file: replaced
+  target->SetMine(10, -20, true);
+  target->Lines(10, -20) = {"mine", "second"};
+  std::string name;
+  target->LoadFromFile(dir / "m.rqm", name);
+  target->LoadFromFile(dir / "m.rqm", name);
+  EXPECT_EQ(target->GetTerrain(0, 0), 3u);
+  EXPECT_FALSE(target->HasMine(10, -20));
+  EXPECT_EQ(target->GroundByte(10, -20), map->GroundByte(10, -20));
+  EXPECT_EQ(target->Lines(10, -20), (TMap::TLines{"mine", "second", "портал [1/2]"}));
+  EXPECT_FALSE(target->Modified);
+}
+
+TEST_F(MapFileTest, RepeatedAndEmptyLinesInOneBlockAreDropped) {
+  std::string file = "RQM\x01" + kEmptySection + Raw({0x80, 0x04}) + std::string("a\0b\0\0a\0", 7) +
+                     Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
+  WriteAll(dir / "d.rqm", file);
+  std::string name;
+  EXPECT_TRUE(map->LoadFromFile(dir / "d.rqm", name).message.empty());
+  EXPECT_EQ(map->Lines(-180, -180), (TMap::TLines{"a", "b"}));
+}
+
+TEST_F(MapFileTest, BigBlockOfDuplicatesIsDeduplicated) {
+  std::string file = "RQM\x01" + kEmptySection + Raw({0x80 + 0x27, 0x10});  // 10000 lines
+  for (int i = 0; i < 10000; ++i) file += std::to_string(i % 100) + '\0';
+  file += Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
+  WriteAll(dir / "big.rqm", file);
+  map->Lines(-180, -180) = {"5"};
+  std::string name;
+  EXPECT_TRUE(map->LoadFromFile(dir / "big.rqm", name).message.empty());
+  ASSERT_EQ(map->Lines(-180, -180).size(), 100u);
+  EXPECT_EQ(map->Lines(-180, -180)[0], "5");
+  EXPECT_EQ(map->Lines(-180, -180)[1], "0");
+}
+
+TEST_F(MapFileTest, Version0LoadsAllCellsAndNoDescriptions) {
+  std::string file = std::string("RQM\0", 4);
+  for (int i = 0; i < kCells; ++i) file += Raw({i == 361 ? 0x81 : 0x00, 0x05, 0x70});
+  WriteAll(dir / "v0.rqm", file);
+  map->SetUnexplored(100, 100, false);
+  map->Lines(1, 1) = {"kept"};
+  std::string name;
+  EXPECT_TRUE(map->LoadFromFile(dir / "v0.rqm", name).message.empty());
+  EXPECT_TRUE(map->IsUnexplored(100, 100)) << "version 0 replaces every cell";
+  EXPECT_FALSE(map->IsUnexplored(-180, -179));
+  EXPECT_EQ(map->GetTerrain(-180, -179), 1u);
+  EXPECT_EQ(map->GetRadiation(5, 5), 5u);
+  EXPECT_EQ(map->GetDanger(5, 5), 7u);
+  EXPECT_EQ(map->Lines(1, 1), (TMap::TLines{"kept"}));
+  EXPECT_EQ(name, dir / "v0.rqm");
+}
+
+TEST_F(MapFileTest, FileCutOffKeepsWhatWasRead) {
+  Fill(*map);
+  ASSERT_TRUE(map->SaveToFile(dir / "m.rqm", fileName).saved);
+  const std::string whole = ReadAll(dir / "m.rqm");
+  const size_t firstLine = whole.find("портал");  // the walk meets 10/-20 first
+  const size_t secondLine = whole.find("second");
+  ASSERT_NE(firstLine, std::string::npos);
+  struct Cut {
+    const char* name;
+    size_t length;
+    bool firstCell, portalCell;
+    size_t portalLines;
+    bool lastCellLines;
+  };
+  const Cut cuts[] = {
+      {"inside the magic", 2, false, false, 0, false},
+      {"before the version", 3, false, false, 0, false},
+      {"inside the first cell record", 6, false, false, 0, false},
+      {"after the first cell record", 7, true, false, 0, false},
+      {"inside a skip record", 8, true, false, 0, false},
+      {"inside a line block's first line", firstLine + 3, true, true, 0, false},
+      {"inside its second line", secondLine + 3, true, true, 1, false},
+      {"inside a skip record of the description section", secondLine + 8, true, true, 2, false},
+      {"inside the last line", whole.size() - 1, true, true, 2, false},
+  };
+  for (const Cut& c : cuts) {
+    WriteAll(dir / "cut.rqm", whole.substr(0, c.length));
+    auto m = std::make_unique<TMap>();
+    std::string name = "old";
+    const TLoadResult r = m->LoadFromFile(dir / "cut.rqm", name);
+    EXPECT_TRUE(r.opened) << c.name;
+    EXPECT_EQ(Bytes(r.message), "Read beyond end of file") << c.name;
+    EXPECT_EQ(name, dir / "cut.rqm") << c.name;
+    EXPECT_EQ(!m->IsUnexplored(-180, -180), c.firstCell) << c.name;
+    EXPECT_EQ(!m->IsUnexplored(10, -20), c.portalCell) << c.name;
+    EXPECT_EQ(m->Lines(10, -20).size(), c.portalLines) << c.name;
+    EXPECT_EQ(m->Lines(180, 180).size(), c.lastCellLines ? 1u : 0u) << c.name;
+    EXPECT_EQ(m->PortalLinks().size(), c.portalLines > 0 ? 1u : 0u) << c.name;
+  }
+}
+
+TEST_F(MapFileTest, ZeroAndOverlongSkipCountsAreHarmless) {
+  // A zero count advances nothing; a count beyond the walk ends the section.
+  const std::string file = "RQM\x01" + Raw({0x00, 0x00, 0x81, 0x01, 0x02, 0x7F, 0xFF, 0x7F, 0xFF,
+                                             0x7F, 0xFF, 0x7F, 0xFF}) +
+                           Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF});
+  WriteAll(dir / "z.rqm", file);
+  std::string name;
+  EXPECT_TRUE(map->LoadFromFile(dir / "z.rqm", name).message.empty());
+  EXPECT_EQ(map->GroundByte(-180, -180), 0x81);
+  EXPECT_EQ(map->ThirdByte(-180, -180), 0x02);
+}
+
+TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
+  WriteAll(dir / "game.rqm", "#BEGIN 3 4\nTerrain 2\n");
+  WriteAll(dir / "junk.rqm", "XYZ\x01");
+  WriteAll(dir / "v7.rqm", "RQM\x07garbage");
+  struct Case {
+    std::string file;
+    std::string message;
+    bool nameChanges;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"game.rqm", "", false, true},
+      {"junk.rqm", "Файл " + (dir / "junk.rqm") + " непонятного формата", false, false},
+      {"v7.rqm", "", true, false},
+      {"missing.rqm", "Cannot open file \"" + (dir / "missing.rqm") + "\". No such file or directory",
+       false, false},
+  };
+  for (const Case& c : cases) {
+    auto m = std::make_unique<TMap>();
+    m->Modified = true;
+    std::string name = "old";
+    const TLoadResult r = m->LoadFromFile(dir / c.file, name);
+    EXPECT_EQ(Bytes(r.message), c.message) << c.file;
+    EXPECT_EQ(r.opened, c.file != "missing.rqm") << c.file;
+    EXPECT_EQ(name, c.nameChanges ? dir / c.file : "old") << c.file;
+    EXPECT_EQ(m->Modified, c.modified) << c.file;
+    EXPECT_EQ(m->GetTerrain(3, 4), c.file == "game.rqm" ? 2u : 0u) << c.file;
+  }
+}
+
+// A save that fails at any step leaves the previous file, the map's
+// Modified flag and the current file name exactly as they were.
+TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndTheState) {
+  Fill(*map);
+  for (int i = 0; i < 40; ++i) map->Lines(i, i).push_back("line " + std::to_string(i));
+  const std::string target = dir / "map.rqm";
+  WriteAll(target, "the previous map");
+  test::TFaultyFileSystem counter;
+  ASSERT_TRUE(map->SaveToFile(dir / "count.rqm", fileName, counter).saved);
+  const int writes = counter.writes;
+  ASSERT_GT(writes, 5);
+  std::remove((dir / "count.rqm").c_str());
+
+  for (int step = 1; step <= writes + 3; ++step) {
+    test::TFaultyFileSystem fs;
+    if (step <= writes) fs.failWriteAt = step;
+    else if (step == writes + 1) fs.failFlush = true;
+    else if (step == writes + 2) fs.failClose = true;
+    else fs.failRename = true;
+    map->Modified = true;
+    fileName = "current";
+    const TSaveResult r = map->SaveToFile(target, fileName, fs);
+    EXPECT_FALSE(r.saved) << step;
+    EXPECT_FALSE(r.message.empty()) << step;
+    EXPECT_EQ(ReadAll(target), "the previous map") << step;
+    EXPECT_TRUE(map->Modified) << step;
+    EXPECT_EQ(fileName, "current") << step;
+    EXPECT_EQ(dir.EntryCount(), 1) << "temporary file left behind at step " << step;
+  }
+}
+
+TEST_F(MapFileTest, SaveToImpossiblePlaces) {
+  std::filesystem::create_directory(dir / "folder");
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir / "no/such/folder/map.rqm",
+       "Cannot create file \"" + (dir / "no/such/folder/map.rqm") + "\". No such file or directory"},
+      {dir / "folder", "Cannot create file \"" + (dir / "folder") + "\". Is a directory"},
+  };
+  for (const Case& c : cases) {
+    map->Modified = true;
+    fileName = "current";
+    const TSaveResult r = map->SaveToFile(c.name, fileName);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(Bytes(r.message), c.message);
+    EXPECT_TRUE(map->Modified);
+    EXPECT_EQ(fileName, "current");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+  EXPECT_EQ(dir.EntryCount(), 1);
+}
+
+TEST_F(MapFileTest, WhatTheFormatCannotHoldIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(TMap&)> damage;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"zero byte", [](TMap& m) { m.Lines(12, -3) = {"ok", std::string("a\0b", 3)}; },
+       "Карта не сохранена: описание локации [12/-3] содержит нулевой байт"},
+      {"too many lines",
+       [](TMap& m) {
+         for (int i = 0; i < 32768; ++i) m.Lines(-7, 180).push_back(std::to_string(i));
+       },
+       "Карта не сохранена: у локации [-7/180] больше 32767 строк описания"},
+  };
+  const std::string target = dir / "map.rqm";
+  for (const Case& c : cases) {
+    WriteAll(target, "the previous map");
+    auto m = std::make_unique<TMap>();
+    c.damage(*m);
+    m->Modified = true;
+    std::string name = "current";
+    const TSaveResult r = m->SaveToFile(target, name);
+    EXPECT_FALSE(r.saved) << c.name;
+    EXPECT_EQ(Bytes(r.message), c.message) << c.name;
+    EXPECT_EQ(ReadAll(target), "the previous map") << c.name;
+    EXPECT_TRUE(m->Modified) << c.name;
+    EXPECT_EQ(name, "current") << c.name;
+  }
+}
+
+TEST_F(MapFileTest, ExactlyTheLimitOfLinesIsWritten) {
+  for (int i = 0; i < 32767; ++i) map->Lines(0, 0).push_back(std::to_string(i));
+  ASSERT_TRUE(map->SaveToFile(dir / "max.rqm", fileName).saved);
+  auto back = std::make_unique<TMap>();
+  std::string name;
+  EXPECT_TRUE(back->LoadFromFile(dir / "max.rqm", name).message.empty());
+  EXPECT_EQ(back->Lines(0, 0).size(), 32767u);
+}
+
+}  // namespace
+}  // namespace vr

@@ -1,0 +1,107 @@
+#pragma once
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/FileLayer.h"
+
+namespace vr::test {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TTempDir {
+ public:
+  TTempDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "virer-test-XXXXXX").string();
+    path_ = ::mkdtemp(templ.data());
+  }
+  ~TTempDir() { std::filesystem::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+  int EntryCount() const {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(path_),
+                                          std::filesystem::directory_iterator()));
+  }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// The machine's file system, except that one chosen step fails: the n-th
+// Write call (counted from 1), the flush, the close or the rename. Writes
+// are handed down in small pieces so that a map makes many of them.
+class TFaultyFileSystem final : public TFileSystem {
+ public:
+  int failWriteAt = 0;
+  bool failFlush = false, failClose = false, failRename = false;
+  int writes = 0;
+
+  bool Exists(const std::string& path) const override { return LocalFileSystem().Exists(path); }
+  std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) override {
+    return LocalFileSystem().OpenRead(path, error);
+  }
+  std::unique_ptr<TWriteFile> CreateTemp(const std::string& target, std::string& tempPath,
+                                         Utf8& error) override {
+    auto inner = LocalFileSystem().CreateTemp(target, tempPath, error);
+    if (!inner) return nullptr;
+    return std::make_unique<TFile>(*this, std::move(inner));
+  }
+  bool Rename(const std::string& from, const std::string& to, Utf8& error) override {
+    if (failRename) {
+      error = u8"rename failed";
+      return false;
+    }
+    return LocalFileSystem().Rename(from, to, error);
+  }
+  void Remove(const std::string& path) override { LocalFileSystem().Remove(path); }
+  size_t WriteChunk() const override { return 97; }
+
+ private:
+  class TFile final : public TWriteFile {
+   public:
+    TFile(TFaultyFileSystem& fs, std::unique_ptr<TWriteFile> inner)
+        : fs_(fs), inner_(std::move(inner)) {}
+    bool Write(const char* buf, size_t n, Utf8& error) override {
+      if (++fs_.writes == fs_.failWriteAt) {
+        inner_->Write(buf, n / 2, error);  // a part of it reached the disk
+        error = u8"No space left on device";
+        return false;
+      }
+      return inner_->Write(buf, n, error);
+    }
+    bool Flush(Utf8& error) override {
+      if (fs_.failFlush) {
+        error = u8"flush failed";
+        return false;
+      }
+      return inner_->Flush(error);
+    }
+    bool Close(Utf8& error) override {
+      const bool ok = inner_->Close(error);
+      if (fs_.failClose) {
+        error = u8"close failed";
+        return false;
+      }
+      return ok;
+    }
+
+   private:
+    TFaultyFileSystem& fs_;
+    std::unique_ptr<TWriteFile> inner_;
+  };
+};
+
+}  // namespace vr::test
