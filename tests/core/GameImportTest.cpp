@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TestFiles.h"
+#include "map/TMap.h"
+
+namespace vr {
+namespace {
+
+using test::TTempDir;
+using test::WriteAll;
+
+class GameImportTest : public ::testing::Test {
+ protected:
+  TLoadResult Import(const std::string& text) {
+    WriteAll(dir / "game.txt", text);
+    return map->ImportGameMap(dir / "game.txt");
+  }
+  TTempDir dir;
+  std::unique_ptr<TMap> map = std::make_unique<TMap>();
+};
+
+// The fixture has a block with an invalid header (200/5), a block that uses
+// every key, a header-only block with a five-character Y, and a block that
+// clears what can be cleared, with CR LF line ends.
+TEST_F(GameImportTest, FixtureAppliesEveryKey) {
+  map->SetMark(3, -4, 1);
+  map->SetBuildings(7, 8, true);
+  map->Modified = false;
+  const TLoadResult r = map->ImportGameMap(VR_FIXTURES "/game_map.txt");
+  ASSERT_TRUE(r.message.empty()) << Bytes(r.message);
+  EXPECT_TRUE(map->Modified);
+
+  EXPECT_TRUE(map->IsUnexplored(200, 5));
+  EXPECT_TRUE(map->IsUnexplored(-160, 5));
+  EXPECT_TRUE(map->Lines(-160, 5).empty());
+
+  EXPECT_FALSE(map->IsUnexplored(3, -4));
+  EXPECT_TRUE(map->HasDome(3, -4));
+  EXPECT_EQ(map->GetTerrain(3, -4), 2u);
+  EXPECT_TRUE(map->HasRoad(3, -4));
+  EXPECT_EQ(map->GetRadiation(3, -4), 63u);
+  EXPECT_EQ(map->GetMark(3, -4), 1u) << "the mark shares the radiation byte";
+  EXPECT_TRUE(map->HasPortal(3, -4));
+  EXPECT_EQ(map->GetDanger(3, -4), 15u);
+  EXPECT_TRUE(map->HasMine(3, -4));
+  EXPECT_EQ(map->Lines(3, -4), (TMap::TLines{"teleport [12/-7]", "shop 1"}));
+  EXPECT_TRUE(map->HasBuildings(3, -4)) << "a description reading like a building key";
+
+  EXPECT_FALSE(map->IsUnexplored(-180, -180)) << "-1800 is read as its first four characters";
+  EXPECT_EQ(map->GroundByte(-180, -180), 0x80);
+
+  EXPECT_FALSE(map->HasRoad(7, 8));
+  EXPECT_FALSE(map->HasDome(7, 8));
+  EXPECT_EQ(map->GetDanger(7, 8), 0u);
+  EXPECT_EQ(map->GetTerrain(7, 8), 3u);
+  EXPECT_EQ(map->GetRadiation(7, 8), 0u);
+  EXPECT_TRUE(map->Lines(7, 8).empty());
+  EXPECT_TRUE(map->HasBuildings(7, 8)) << "never cleared";
+
+  ASSERT_EQ(map->PortalLinks().size(), 1u);
+  EXPECT_EQ(map->PortalLinks()[0], (TPortalLink{3, -4, 12, -7}));
+}
+
+TEST_F(GameImportTest, ImportingTwiceEqualsImportingOnce) {
+  map->ImportGameMap(VR_FIXTURES "/game_map.txt");
+  auto twice = std::make_unique<TMap>();
+  twice->ImportGameMap(VR_FIXTURES "/game_map.txt");
+  twice->ImportGameMap(VR_FIXTURES "/game_map.txt");
+  for (int x = -180; x <= 180; ++x)
+    for (int y = -180; y <= 180; ++y) {
+      ASSERT_EQ(twice->GroundByte(x, y), map->GroundByte(x, y));
+      ASSERT_EQ(twice->SecondByte(x, y), map->SecondByte(x, y));
+      ASSERT_EQ(twice->ThirdByte(x, y), map->ThirdByte(x, y));
+      ASSERT_EQ(twice->Lines(x, y), map->Lines(x, y));
+    }
+}
+
+TEST_F(GameImportTest, BuildingKeysMustMatchTheWholeLine) {
+  const char* keys[] = {"hospital 1", "arena 1", "arsenal 1",    "post 1",     "shop 1",
+                        "laboratory 1", "plant 1", "office 1",  "law 1",      "bank 1",
+                        "univercity 1", "cityhall 1", "pab 1"};
+  for (const char* key : keys) {
+    map->Clear();
+    Import(std::string("#BEGIN 1 1\n") + key + "\n");
+    EXPECT_TRUE(map->HasBuildings(1, 1)) << key;
+    map->Clear();
+    Import(std::string("#BEGIN 1 1\n") + key + "0\nx" + key + "\n" + std::string(key).substr(1) +
+           "\n");
+    EXPECT_FALSE(map->HasBuildings(1, 1)) << key;
+  }
+}
+
+TEST_F(GameImportTest, ValuesAreTakenFromFixedPositions) {
+  struct Case {
+    const char* line;
+    std::function<unsigned(const TMap&)> get;
+    unsigned expected;
+  };
+  const auto terrain = [](const TMap& m) { return m.GetTerrain(1, 1); };
+  const auto road = [](const TMap& m) { return unsigned(m.HasRoad(1, 1)); };
+  const auto radiation = [](const TMap& m) { return m.GetRadiation(1, 1); };
+  const auto danger = [](const TMap& m) { return m.GetDanger(1, 1); };
+  const auto dome = [](const TMap& m) { return unsigned(m.HasDome(1, 1)); };
+  const auto portal = [](const TMap& m) { return unsigned(m.HasPortal(1, 1)); };
+  const auto mine = [](const TMap& m) { return unsigned(m.HasMine(1, 1)); };
+  const Case cases[] = {
+      {"Terrain 1", terrain, 1},        {"Terrain 32", terrain, 3},
+      {"Road 123456", road, 1},         {"Road 00000001", road, 0},  // five characters only
+      {"Radiation 12", radiation, 12},  {"Radiation 000407", radiation, 40},
+      {"Danger 1234", danger, 15},      {"Danger 00011", danger, 1},
+      {"Safety 1", dome, 1},            {"Safety 2", dome, 0},
+      {"Safety ", dome, 0},             {"portal 10", portal, 1},
+      {"mine 1", mine, 1},              {"mine x", mine, 0},
+  };
+  for (const Case& c : cases) {
+    map->Clear();
+    const TLoadResult r = Import(std::string("#BEGIN 1 1\n") + c.line + "\n");
+    EXPECT_TRUE(r.message.empty()) << c.line << ": " << Bytes(r.message);
+    EXPECT_EQ(c.get(*map), c.expected) << c.line;
+  }
+}
+
+TEST_F(GameImportTest, AnErrorStopsAtItsLineAndKeepsWhatWasApplied) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Terrain x", "'x' is not a valid integer value"},
+      {"Terrain ", "'' is not a valid integer value"},
+      {"Road abc", "'abc' is not a valid integer value"},
+      {"Danger ", "'' is not a valid integer value"},
+      {"#BEGIN 5", "'' is not a valid integer value"},
+      {"#BEGIN x 5", "'x' is not a valid integer value"},
+      {"#BEGIN 5 y", "'y' is not a valid integer value"},
+      {"#BEGIN 99999999999 1", "'99999999999' is not a valid integer value"},
+  };
+  for (const Case& c : cases) {
+    map->Clear();
+    const TLoadResult r = Import(std::string("#BEGIN 2 2\nportal 1\nc [5/6]\n") + c.text +
+                                 "\nmine 1\n#BEGIN 9 9\nTerrain 1\n");
+    EXPECT_TRUE(r.opened) << c.text;
+    EXPECT_EQ(Bytes(r.message), c.message) << c.text;
+    EXPECT_TRUE(map->HasPortal(2, 2)) << c.text;
+    EXPECT_FALSE(map->HasMine(2, 2)) << c.text;
+    EXPECT_TRUE(map->IsUnexplored(9, 9)) << c.text;
+    EXPECT_EQ(map->PortalLinks().size(), 1u) << "links rebuilt after an error: " << c.text;
+  }
+}
+
+TEST_F(GameImportTest, HeadersAndDescriptions) {
+  Import("Terrain 2\n"            // before any header: ignored
+         "#BEGIN 180 0\nRoad 1\n"  // 180 and -180 are the same cell
+         "#BEGIN -180 0\nc east\nc x c y\n"
+         "junk line\n"
+         "#BEGIN 10 10\n"
+         "Terrain 1\n"
+         "c " + std::string(1200, 'a') + "\n");
+  EXPECT_TRUE(map->IsUnexplored(0, 0));
+  EXPECT_TRUE(map->HasRoad(-180, 0));
+  EXPECT_TRUE(map->Lines(180, 0).empty());
+  EXPECT_EQ(map->Lines(-180, 0), (TMap::TLines{"east", "x c y"}));
+  EXPECT_EQ(map->GetTerrain(10, 10), 1u);
+  ASSERT_EQ(map->Lines(10, 10).size(), 1u);
+  EXPECT_EQ(map->Lines(10, 10)[0], std::string(999, 'a'));
+}
+
+TEST_F(GameImportTest, ManyLinesForOneLocationStayFast) {
+  std::string text = "#BEGIN 0 0\n";
+  for (int i = 0; i < 60000; ++i) text += "c line " + std::to_string(i % 30000) + "\n";
+  EXPECT_TRUE(Import(text).message.empty());
+  EXPECT_EQ(map->Lines(0, 0).size(), 30000u);
+  EXPECT_EQ(map->Lines(0, 0)[29999], "line 29999");
+}
+
+TEST_F(GameImportTest, MissingFileIsNotOpened) {
+  const TLoadResult r = map->ImportGameMap(dir / "none.txt");
+  EXPECT_FALSE(r.opened);
+  EXPECT_FALSE(map->Modified);
+}
+
+}  // namespace
+}  // namespace vr
