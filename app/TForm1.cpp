@@ -1,7 +1,122 @@
 #include "app/TForm1.h"
 
+#include <QCloseEvent>
+#include <QPainter>
+#include <filesystem>
+
+#include "app/QtText.h"
+#include "app/TerrainTiles.h"
+#include "resources/TPictures.h"
+
 namespace vr {
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) { setWindowTitle("..."); }
+TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Dialogs_(dialogs) {
+  setObjectName("Form1");
+  setWindowTitle("...");
+  // Controls are laid out in pixels for the small default font.
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+  resize(742, 580);
+  BuildControls();
+  Timer1.setInterval(100);
+  connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+  ToolBar = BuildToolBar(this);
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName("Edit1");
+  Edit1->setGeometry(112, 344, 17, 21);
+  Side = BuildSidePanel(this);
+  Description = BuildDescriptionPanel(this);
+  Status = BuildStatusBar(this);
+  Side.Panel1->raise();  // hides the key catcher
+}
+
+void TForm1::Report(const Utf8& message) {
+  if (!message.empty()) Dialogs_.ShowMessage(this, ToQString(message));
+}
+
+void TForm1::FormCreate() {
+  View.ViewCenterX = View.ViewCenterY = 0;
+  View.MiniOriginX = View.MiniOriginY = 0;
+  View.CurrentX = View.CurrentY = 0;
+  Map_ = std::make_unique<TMap>();
+  View.RouteFromX = View.RouteFromY = View.RouteToX = View.RouteToY = 0;
+  View.MarkerX = View.MarkerY = 0;
+  std::error_code ec;
+  Config.WorkDir = std::filesystem::current_path(ec).string();
+  Settings.FileName = Config.WorkDir + "/map.rqm";
+  View.Updating = true;
+  SetDefaultSettings(Settings);
+  Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View).message);
+  RebuildTerrainTiles();
+  if (!Settings.FileName.empty() && LocalFileSystem().Exists(Settings.FileName))
+    Report(Map_->LoadFromFile(Settings.FileName, Settings.FileName).message);
+  View.Updating = false;
+  BuildMinimap();
+  FormResize();
+  BitBtn6Click();
+  View.AnimTick = 0;
+  Timer1.start();
+}
+
+bool TForm1::FormClose() {
+  if (Map_->Modified &&
+      Dialogs_.Confirm(this, ToQString(u8"Сохранить текущую карту ") +
+                                 PathToQString(Settings.FileName))) {
+    const TSaveResult saved = Map_->SaveToFile(Settings.FileName, Settings.FileName);
+    if (!saved.saved) {
+      // The map stays in memory; the user can save it elsewhere.
+      Report(saved.message);
+      return false;
+    }
+  }
+  Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View).message);
+  Timer1.stop();
+  return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (FormClose()) event->accept();
+  else event->ignore();
+}
+
+void TForm1::RebuildTerrainTiles() {
+  const QImage& base = Pictures().Image0;
+  Images_.imgMini = QImage(720, 720, QImage::Format_RGB32);
+  Images_.TerrainTiles[0] = TintedTile(base, Settings.ColorUnknow);
+  Images_.TerrainTiles[1] = TintedTile(base, Settings.ColorRock);
+  Images_.TerrainTiles[2] = TintedTile(base, Settings.ColorRiver);
+  Images_.TerrainTiles[3] = TintedTile(base, Settings.ColorDesert);
+  Images_.imgSafety = TintedTile(base, Settings.ColorSafety);
+  const TColor colors[4] = {Settings.ColorUnknow, Settings.ColorRock, Settings.ColorRiver,
+                            Settings.ColorDesert};
+  for (int t = 0; t < 4; ++t) {
+    const TColor c = colors[t];
+    Side.Ground[t]->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); "
+                                          "border: 1px solid gray; }")
+                                      .arg(RedOf(c))
+                                      .arg(GreenOf(c))
+                                      .arg(BlueOf(c)));
+  }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect(), Images_.Surface, event->rect());
+}
+
+QColor TForm1::ButtonFace() const { return palette().color(QPalette::Button); }
+QColor TForm1::WindowText() const { return palette().color(QPalette::WindowText); }
 
 }  // namespace vr

@@ -1,12 +1,13 @@
 #include <QApplication>
 
+#include "app/TDialogs.h"
 #include "app/TForm1.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("vi rer");
-  QApplication::setApplicationDisplayName("vi rer");
-  vr::TForm1 form;
+  vr::TQtDialogs dialogs;
+  vr::TForm1 form(dialogs);
   form.showMaximized();
   return app.exec();
 }
