@@ -1,0 +1,39 @@
+#pragma once
+#include <QImage>
+#include <array>
+#include <vector>
+
+namespace vr {
+
+// Every picture of the program. Icons keep the depth they are drawn with:
+// 24-bit ones are Format_RGB888, 8-bit and 4-bit ones Format_Indexed8 (the
+// 4-bit ones with at most 16 colours). An icon's transparent colour is the
+// colour of its bottom-left pixel, which no visible pixel of it uses.
+// Frames and glyphs are Format_ARGB32 with alpha 0 where nothing is drawn.
+struct TPictures {
+  QImage Image0;                        // 200 x 150 template texture
+  QImage imgEmpty;                      // 80 x 80
+  std::array<QImage, 5> imgRadiation;   // imgRadiation1..5, 13 x 8
+  QImage imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
+  std::vector<QImage> ImageList1;       // 18 portal frames, 16 x 16, ARGB32, alpha 0 = masked
+  std::vector<QImage> ImageList2;       // 7 building frames
+  // Tool strip of the main window, 16 x 16 each.
+  QImage BitBtn1Glyph;     // lay other map files over the current map
+  QImage BitBtn2Glyph;     // save the map
+  QImage BitBtn3Glyph;     // load a map
+  QImage BitBtn4Glyph;     // information window
+  QImage BitBtn5Glyph;     // description search
+  QImage BitBtn6Glyph;     // go to the marker
+  QImage BitBtn7Glyph;     // settings dialog
+  QImage bExcelGlyph;      // spreadsheet export (no function yet)
+  QImage bLogisticGlyph;   // route search
+  // Dialog buttons, 16 x 16.
+  QImage OkGlyph, CancelGlyph;
+  // The information window's 50 x 50 program picture (Image1 of TForm2), RGB888.
+  QImage Form2Image1;
+};
+
+// Built once on first use; needs a QGuiApplication.
+const TPictures& Pictures();
+
+}  // namespace vr
