@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "app/QtText.h"
-#include "app/TerrainTiles.h"
 #include "resources/TPictures.h"
 
 namespace vr {
@@ -19,14 +18,22 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Dialogs_(d
   setFont(small);
   resize(742, 580);
   BuildControls();
+  ConnectEditing();
+  BuildPopupMenu();
+  setMouseTracking(true);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // No commit of the memo while the window is being taken apart.
+  Description.Memo1->removeEventFilter(this);
+  Edit1->removeEventFilter(this);
+}
 
 void TForm1::BuildControls() {
+  Images_.Sprites = TMapSprites(Pictures());
   ToolBar = BuildToolBar(this);
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName("Edit1");
@@ -87,13 +94,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::RebuildTerrainTiles() {
-  const QImage& base = Pictures().Image0;
-  Images_.imgMini = QImage(720, 720, QImage::Format_RGB32);
-  Images_.TerrainTiles[0] = TintedTile(base, Settings.ColorUnknow);
-  Images_.TerrainTiles[1] = TintedTile(base, Settings.ColorRock);
-  Images_.TerrainTiles[2] = TintedTile(base, Settings.ColorRiver);
-  Images_.TerrainTiles[3] = TintedTile(base, Settings.ColorDesert);
-  Images_.imgSafety = TintedTile(base, Settings.ColorSafety);
+  Images_.imgMini = QImage(kMiniImageSize, kMiniImageSize, QImage::Format_RGB32);
+  Images_.Tiles = TTerrainTiles(Pictures().Image0, Settings);
   const TColor colors[4] = {Settings.ColorUnknow, Settings.ColorRock, Settings.ColorRiver,
                             Settings.ColorDesert};
   for (int t = 0; t < 4; ++t) {
@@ -117,6 +119,9 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 QColor TForm1::ButtonFace() const { return palette().color(QPalette::Button); }
-QColor TForm1::WindowText() const { return palette().color(QPalette::WindowText); }
+
+TWindowColors TForm1::Colors() const {
+  return TWindowColors{ButtonFace().rgb(), palette().color(QPalette::WindowText).rgb()};
+}
 
 }  // namespace vr

@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -11,19 +12,24 @@
 #include "app/TToolBar.h"
 #include "edit/TSidePanel.h"
 #include "map/TMap.h"
+#include "view/TGeometry.h"
+#include "view/TMapSprites.h"
+#include "view/TMinimapRulers.h"
+#include "view/TTerrainTiles.h"
+#include "view/TWindowColors.h"
 #include "view/TStatusBar.h"
 #include "view/TViewState.h"
 
 namespace vr {
 
-// The off-screen images of the main window.
+// The off-screen images of the main window and what they are drawn from.
 struct TFormImages {
   QImage Surface;  // the whole client area as shown; paintEvent copies it
   QImage imgPart;  // the main map, the animation restores from it
   QImage imgMini;  // the world, 2 x 2 times
-  // Terrain tiles tinted from the template, indexed by terrain; then domes.
-  std::array<QImage, 4> TerrainTiles;
-  QImage imgSafety;
+  TTerrainTiles Tiles;
+  TMapSprites Sprites;
+  TMinimapRulers Rulers;
 };
 
 // The main window. Its handlers live with their subsystems: start-up and
@@ -56,9 +62,32 @@ class TForm1 : public QWidget {
   void ScrollMinimap(int dx, int dy);
   void Timer1Timer();
 
-  // Navigation used by start-up.
-  void BitBtn6Click();
+  // Editing the current location.
   void ShowCurrentLocation();
+  void GroundClick(int terrain);  // Ground0Click .. Ground3Click
+  void imgEmptyClick();
+  void CheckListBox1ClickCheck();
+  void CheckListBox2Click();
+  void cbDangerChange();
+  void spRadiationChange();
+  void Memo1Enter();
+  void Memo1Exit();
+
+  // Mouse and keys; client pixels.
+  void FormMouseDown(Qt::MouseButton button, int x, int y);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp(int x, int y);
+  void FormDblClick(int x, int y);
+  void FormMouseWheelDown();
+  void FormMouseWheelUp();
+  void Edit1KeyDown(int key);
+
+  // Navigation.
+  void eXChange();
+  void BitBtn6Click();
+  void Panel7Click();
+  void bExcelClick();
+  void N001Click(QAction* item);
 
   const TFormImages& Images() const { return Images_; }
   TToolBar ToolBar;
@@ -67,17 +96,33 @@ class TForm1 : public QWidget {
   TStatusBar Status;
   QLineEdit* Edit1 = nullptr;
   QTimer Timer1;
+  // The context menu of the main map: the location, the route command and
+  // up to five teleport jumps.
+  QMenu* PopupMenu1 = nullptr;
+  QAction* test1 = nullptr;
+  QAction* work1 = nullptr;
+  std::array<QAction*, 5> N00{};  // N001 .. N005
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
+  void ConnectEditing();
+  void BuildPopupMenu();
+  void ShowPopupMenu(int x, int y);
+  TGeometry Geometry() const;
   void Report(const Utf8& message);
   QColor ButtonFace() const;
-  QColor WindowText() const;
+  TWindowColors Colors() const;
 
   TDialogs& Dialogs_;
   std::unique_ptr<TMap> Map_;

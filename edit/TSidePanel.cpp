@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "resources/TPictures.h"
 
@@ -11,6 +12,13 @@ void TClickLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit clicked();
   QLabel::mousePressEvent(event);
 }
+
+TRadiationSpin::TRadiationSpin(QWidget* parent) : QSpinBox(parent) {
+  setRange(-999, 9999);
+  connect(lineEdit(), &QLineEdit::textChanged, this, &TRadiationSpin::edited);
+}
+
+void TRadiationSpin::stepBy(int steps) { setValue(std::clamp(value() + steps, 0, 63)); }
 
 namespace {
 
@@ -72,10 +80,9 @@ TSidePanel BuildSidePanel(QWidget* form) {
   p.CheckListBox1 = CheckList(panel, "CheckListBox1", QRect(0, 0, 64, 79),
                               {"Дорога", "Купол", "Шахта", "Портал", "Здания"});
   p.Label1 = Label(panel, "Радиация", 74, 4);
-  p.spRadiation = new QSpinBox(panel);
+  p.spRadiation = new TRadiationSpin(panel);
   p.spRadiation->setObjectName("spRadiation");
   p.spRadiation->setGeometry(132, 2, 49, 22);
-  p.spRadiation->setRange(0, 63);
   p.spRadiation->setFocusPolicy(Qt::ClickFocus);
 
   p.imgEmpty = new TClickLabel(panel);

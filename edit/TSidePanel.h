@@ -23,12 +23,25 @@ class TClickLabel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
 };
 
+// The radiation box: its arrows step within 0..63, typed values are taken
+// as they are and limited when stored.
+class TRadiationSpin : public QSpinBox {
+  Q_OBJECT
+ public:
+  explicit TRadiationSpin(QWidget* parent);
+  void stepBy(int steps) override;
+  QLineEdit* Editor() const { return lineEdit(); }
+ signals:
+  // Every change of the text, also to one that is no number yet.
+  void edited();
+};
+
 // The location editing controls below the minimap.
 struct TSidePanel {
   QFrame* Panel1 = nullptr;
   QListWidget* CheckListBox1 = nullptr;  // road, dome, mine, portal, buildings
   QLabel* Label1 = nullptr;
-  QSpinBox* spRadiation = nullptr;
+  TRadiationSpin* spRadiation = nullptr;
   TClickLabel* imgEmpty = nullptr;
   // Indexed by terrain: Ground0 "Прочее" .. Ground3 "Песок".
   std::array<QPushButton*, 4> Ground{};

@@ -1,8 +1,10 @@
-// Drawing the main window: the minimap panel, the main map and the animation.
+// Drawing the main window: the minimap panel, the main map and the animation,
+// all onto the window surface that paintEvent shows.
 #include <QPainter>
 
 #include "app/TForm1.h"
-#include "view/TGeometry.h"
+#include "view/TMapRenderer.h"
+#include "view/TMinimapRenderer.h"
 
 namespace vr {
 
@@ -26,17 +28,34 @@ void TForm1::FormPaint() {
   DrawMap();
 }
 
-void TForm1::DrawMap() { update(); }
+void TForm1::DrawMap() {
+  if (!Map_) return;
+  TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
+      .DrawMap(View, Colors(), Images_.imgPart, Images_.Surface);
+  update(QRect(kPanelWidth, 0, width() - kPanelWidth, height()));
+}
 
-void TForm1::BuildMinimap() {}
+void TForm1::BuildMinimap() {
+  if (!Map_) return;
+  TMinimapRenderer(*Map_, Settings, Images_.Rulers).BuildMinimap(Images_.imgMini);
+}
 
-void TForm1::DrawMinimapPanel() { update(); }
+void TForm1::DrawMinimapPanel() {
+  if (!Map_) return;
+  TMinimapRenderer(*Map_, Settings, Images_.Rulers)
+      .DrawMinimapPanel(View, Colors(), Images_.imgMini, Images_.Surface);
+  update(QRect(0, 25, 271, 271));
+}
 
 void TForm1::ScrollMinimap(int dx, int dy) {
   vr::ScrollMinimap(View, dx, dy);
   DrawMinimapPanel();
 }
 
-void TForm1::Timer1Timer() {}
+void TForm1::Timer1Timer() {
+  TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
+      .AnimationTick(View, Images_.imgPart, Images_.Surface);
+  update(QRect(kPanelWidth, 0, width() - kPanelWidth, height()));
+}
 
 }  // namespace vr

@@ -1,0 +1,62 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <memory>
+
+#include "TFakeDialogs.h"
+#include "TWorkDir.h"
+#include "app/TForm1.h"
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace vr::test {
+
+// A main window of 1000 x 700 client pixels at scale 20, shown and active,
+// started in an empty working directory: the view centre is 0/0, so
+// location (x, y) has its top-left pixel at window (662 + 20x, 359 + 20y).
+class TFormFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TForm1>(dialogs);
+    form->resize(1000, 700);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_EQ(form->width(), 1000);
+  }
+  void TearDown() override { form.reset(); }
+
+  // The middle of a location's cell on the window, for the current view.
+  QPoint At(int x, int y) const {
+    const TGeometry g(form->width(), form->height(), form->Settings.Scale, form->View);
+    const int s = g.Scale;
+    return QPoint(g.WindowCellX(x) + s / 2, g.WindowCellY(y) + s / 2);
+  }
+  void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mouseClick(form.get(), b, Qt::NoModifier, p);
+  }
+  // Delivered at once; a moved cursor reaches a real X server too late.
+  void Hover(QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, p, form->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &move);
+  }
+  // The open menu takes the release, as it does on the screen.
+  void RightPress(QPoint p) { QTest::mousePress(form.get(), Qt::RightButton, Qt::NoModifier, p); }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(form.get(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseRelease(form.get(), Qt::LeftButton, Qt::NoModifier, to);
+  }
+  TMap& map() { return form->Map(); }
+  QRgb SurfacePixel(int x, int y) const { return form->Images().Surface.pixel(x, y); }
+
+  TWorkDir work;
+  TFakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+};
+
+}  // namespace vr::test
