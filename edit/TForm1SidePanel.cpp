@@ -10,9 +10,8 @@ void TForm1::ConnectEditing() {
   for (int t = 0; t < 4; ++t)
     connect(Side.Ground[t], &QPushButton::clicked, this, [this, t] { GroundClick(t); });
   connect(Side.imgEmpty, &TClickLabel::clicked, this, &TForm1::imgEmptyClick);
-  connect(Side.CheckListBox1, &QListWidget::itemChanged, this, &TForm1::CheckListBox1ClickCheck);
-  connect(Side.CheckListBox2, &QListWidget::itemChanged, this, &TForm1::CheckListBox2Click);
-  connect(Side.CheckListBox2, &QListWidget::itemClicked, this, &TForm1::CheckListBox2Click);
+  connect(Side.CheckListBox1, &TCheckListBox::ClickCheck, this, &TForm1::CheckListBox1ClickCheck);
+  connect(Side.CheckListBox2, &TCheckListBox::Clicked, this, &TForm1::CheckListBox2Click);
   connect(Side.cbDanger, &QComboBox::currentIndexChanged, this, &TForm1::cbDangerChange);
   connect(Side.spRadiation, &TRadiationSpin::edited, this, &TForm1::spRadiationChange);
   connect(Side.eX, &QLineEdit::textChanged, this, &TForm1::eXChange);
@@ -31,10 +30,10 @@ void TForm1::ShowCurrentLocation() {
   const bool flags[5] = {map.HasRoad(x, y), map.HasDome(x, y), map.HasMine(x, y),
                          map.HasPortal(x, y), map.HasBuildings(x, y)};
   for (int i = 0; i < 5; ++i)
-    Side.CheckListBox1->item(i)->setCheckState(flags[i] ? Qt::Checked : Qt::Unchecked);
+    Side.CheckListBox1->SetChecked(i, flags[i]);
   const unsigned monsters = map.GetMonsters(x, y);
   for (int i = 0; i < 4; ++i)
-    Side.CheckListBox2->item(i)->setCheckState((monsters >> i) & 1 ? Qt::Checked : Qt::Unchecked);
+    Side.CheckListBox2->SetChecked(i, (monsters >> i) & 1);
   Side.cbDanger->setCurrentIndex(static_cast<int>(map.GetDanger(x, y)));
   Side.spRadiation->setValue(static_cast<int>(map.GetRadiation(x, y)));
   for (QPushButton* b : Side.Ground) b->setText(QString());
@@ -68,7 +67,7 @@ void TForm1::imgEmptyClick() {
 
 void TForm1::CheckListBox1ClickCheck() {
   if (View.Updating) return;
-  const auto checked = [this](int i) { return Side.CheckListBox1->item(i)->checkState() == Qt::Checked; };
+  const auto checked = [this](int i) { return Side.CheckListBox1->Checked(i); };
   const int x = View.CurrentX, y = View.CurrentY;
   Map_->SetRoad(x, y, checked(0));
   Map_->SetDome(x, y, checked(1));
@@ -86,7 +85,7 @@ void TForm1::CheckListBox2Click() {
   if (View.Updating) return;
   int bits = 0;
   for (int i = 0; i < 4; ++i)
-    if (Side.CheckListBox2->item(i)->checkState() == Qt::Checked) bits |= 1 << i;
+    if (Side.CheckListBox2->Checked(i)) bits |= 1 << i;
   Map_->SetMonsters(View.CurrentX, View.CurrentY, bits);
 }
 

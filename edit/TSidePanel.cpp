@@ -24,23 +24,13 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-QListWidget* CheckList(QWidget* parent, const char* name, QRect rect,
-                       std::initializer_list<const char*> items) {
-  auto* list = new QListWidget(parent);
+TCheckListBox* CheckList(QWidget* parent, const char* name, QRect rect,
+                         std::initializer_list<const char*> items) {
+  QStringList texts;
+  for (const char* text : items) texts << U(text);
+  auto* list = new TCheckListBox(texts, parent);
   list->setObjectName(name);
   list->setGeometry(rect);
-  list->setFrameShape(QFrame::NoFrame);
-  list->setFocusPolicy(Qt::NoFocus);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setUniformItemSizes(true);
-  list->setStyleSheet("QListWidget { background: palette(button); }"
-                      "QListWidget::item { height: 13px; padding: 0px; }");
-  for (const char* text : items) {
-    auto* item = new QListWidgetItem(U(text), list);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-  }
   return list;
 }
 
@@ -139,6 +129,10 @@ TDescriptionPanel BuildDescriptionPanel(QWidget* form) {
   d.Memo1->setObjectName("Memo1");
   d.Memo1->setFocusPolicy(Qt::ClickFocus);
   d.Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // The button-face colour shows that the memo is not being edited.
+  QPalette memoPalette = d.Memo1->palette();
+  memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+  d.Memo1->setPalette(memoPalette);
   d.Panel7 = new TClickLabel(d.Panel2);
   d.Panel7->setObjectName("Panel7");
   d.Panel7->setGeometry(253, 4, 15, 15);

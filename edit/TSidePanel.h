@@ -3,11 +3,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <array>
+
+#include "edit/TCheckListBox.h"
 
 namespace vr {
 
@@ -39,7 +40,7 @@ class TRadiationSpin : public QSpinBox {
 // The location editing controls below the minimap.
 struct TSidePanel {
   QFrame* Panel1 = nullptr;
-  QListWidget* CheckListBox1 = nullptr;  // road, dome, mine, portal, buildings
+  TCheckListBox* CheckListBox1 = nullptr;  // road, dome, mine, portal, buildings
   QLabel* Label1 = nullptr;
   TRadiationSpin* spRadiation = nullptr;
   TClickLabel* imgEmpty = nullptr;
@@ -49,7 +50,7 @@ struct TSidePanel {
   QLineEdit* eX = nullptr;
   QLabel* Label4 = nullptr;
   QLineEdit* eY = nullptr;
-  QListWidget* CheckListBox2 = nullptr;  // the four kinds of monsters
+  TCheckListBox* CheckListBox2 = nullptr;  // the four kinds of monsters
   QLabel* Label2 = nullptr;
   QComboBox* cbDanger = nullptr;
 };

@@ -56,23 +56,27 @@ TEST_F(EditingTest, FlagListWritesAllFlagsAndRebuildsLinks) {
   map().SetDanger(1, 1, 7);
   map().Lines(1, 1) = {"[10/20]"};
   Click(At(1, 1));
-  QListWidget* list = form->Side.CheckListBox1;
-  list->item(3)->setCheckState(Qt::Checked);  // portal
+  TCheckListBox* list = form->Side.CheckListBox1;
+  // A click on the box of item 3, "Портал".
+  QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(5, 3 * 13 + 6));
   EXPECT_TRUE(map().HasPortal(1, 1));
   ASSERT_EQ(map().PortalLinks().size(), 1u);
-  list->item(0)->setCheckState(Qt::Checked);  // road
+  list->SetChecked(0, true);  // road
   EXPECT_TRUE(map().HasRoad(1, 1));
   EXPECT_EQ(map().GetDanger(1, 1), 0u);
   EXPECT_EQ(form->Side.cbDanger->currentText(), "7") << "the panel is not refreshed";
   EXPECT_TRUE(map().IsUnexplored(1, 1)) << "flags do not explore";
-  list->item(3)->setCheckState(Qt::Unchecked);
+  list->SetChecked(3, false);
   EXPECT_TRUE(map().PortalLinks().empty());
 }
 
 TEST_F(EditingTest, MonstersDangerAndRadiation) {
   Click(At(0, 0));
-  form->Side.CheckListBox2->item(1)->setCheckState(Qt::Checked);
-  form->Side.CheckListBox2->item(3)->setCheckState(Qt::Checked);
+  map().Modified = false;
+  QTest::mouseClick(form->Side.CheckListBox2, Qt::LeftButton, Qt::NoModifier, QPoint(20, 13 + 6));
+  EXPECT_EQ(map().GetMonsters(0, 0), 2u);
+  EXPECT_TRUE(map().Modified);
+  QTest::mouseClick(form->Side.CheckListBox2, Qt::LeftButton, Qt::NoModifier, QPoint(5, 39 + 6));
   EXPECT_EQ(map().GetMonsters(0, 0), 10u);
   form->Side.cbDanger->setCurrentIndex(12);
   EXPECT_EQ(map().GetDanger(0, 0), 12u);
