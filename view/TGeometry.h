@@ -48,6 +48,14 @@ class TGeometry {
   int WindowCellX(int column) const { return kPanelWidth + CellX(column); }
   int WindowCellY(int row) const { return CellY(row); }
 
+  // Every drawn cell, column by column; what a cell draws is clipped by the
+  // image, so none is skipped (a road or icon may reach into a visible cell).
+  template <class F>
+  void ForEachDrawnCell(F&& f) const {
+    for (int x = Left; x <= Right + 1; ++x)
+      for (int y = Top; y <= Bottom + 1; ++y) f(x, y);
+  }
+
   // Unwrapped column and row under a window pixel of the main map area.
   TLocation MapPixelToLocation(int x, int y) const;
 

@@ -1,0 +1,242 @@
+#include "tests/render/RenderFixture.h"
+#include "view/PixelOps.h"
+#include "view/TMinimapRenderer.h"
+#include "view/TMinimapRulers.h"
+
+namespace vr::test {
+namespace {
+
+class MinimapTest : public ::testing::Test {
+ protected:
+  MinimapTest() : map_(std::make_unique<TMap>()), settings_(TestSettings()) {
+    window_ = QImage(1000, 700, QImage::Format_RGB32);
+    window_.fill(kSentinel);
+  }
+
+  void Build() { TMinimapRenderer(*map_, settings_, rulers_).BuildMinimap(mini_); }
+  void Panel() {
+    TMinimapRenderer(*map_, settings_, rulers_)
+        .DrawMinimapPanel(view_, TWindowColors{kBackground, kText}, mini_, window_);
+  }
+  QRgb Mini(int p, int q) const { return Rgb24(mini_, p, q); }
+  QRgb Win(int x, int y) const { return Rgb24(window_, x, y); }
+  static QRgb C(TColor c) { return Rgb24(ToQRgb(c)); }
+
+  std::unique_ptr<TMap> map_;
+  TSettings settings_;
+  TMinimapRulers rulers_;
+  TViewState view_;
+  QImage mini_;
+  QImage window_;
+};
+
+struct ColorCase {
+  const char* name;
+  bool explored, dome, road, showMiniRoad, route;
+  int terrain;
+  TColor TSettings::*expected;  // nullptr: white, or the route colour when `route`
+};
+
+class MinimapColorTest : public MinimapTest, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(MinimapColorTest, FirstMatchingRowWins) {
+  const ColorCase& c = GetParam();
+  settings_.ShowMiniRoad = c.showMiniRoad;
+  const int x = 1, y = 1;  // pixel (181, 181): no grid dot
+  map_->SetUnexplored(x, y, !c.explored);
+  map_->SetDome(x, y, c.dome);
+  map_->SetRoad(x, y, c.road);
+  map_->SetTerrain(x, y, c.terrain);
+  map_->Route(x, y) = c.route ? -1 : 0;
+  Build();
+  const QRgb expected = c.route        ? Rgb24(TMinimapRenderer::kRouteColor)
+                        : c.expected   ? C(settings_.*c.expected)
+                                       : Rgb24(qRgb(255, 255, 255));
+  for (const auto& [p, q] : {std::pair{181, 181}, {541, 181}, {181, 541}, {541, 541}})
+    EXPECT_EQ(Mini(p, q), expected) << c.name << " at " << p << "," << q;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MinimapColorTest,
+    ::testing::Values(
+        ColorCase{"unexplored_dome_road", false, true, true, true, false, 2, nullptr},
+        ColorCase{"unexplored_route", false, false, false, true, true, 0, nullptr},
+        ColorCase{"dome_over_road", true, true, true, true, false, 1, &TSettings::ColorSafety},
+        ColorCase{"road", true, false, true, true, false, 1, &TSettings::ColorRoad},
+        ColorCase{"road_hidden", true, false, true, false, false, 1, &TSettings::ColorRock},
+        ColorCase{"other", true, false, false, true, false, 0, &TSettings::ColorUnknow},
+        ColorCase{"rocks", true, false, false, true, false, 1, &TSettings::ColorRock},
+        ColorCase{"grass", true, false, false, true, false, 2, &TSettings::ColorRiver},
+        ColorCase{"sand", true, false, false, true, false, 3, &TSettings::ColorDesert},
+        ColorCase{"route_over_dome", true, true, false, true, true, 3, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MinimapTest, GridDotsCoverTheRoute) {
+  // Location (20, 4) is pixel (200, 184): a dot of the column of 20.
+  map_->Route(20, 4) = -1;
+  map_->Route(21, 4) = -1;
+  Build();
+  EXPECT_EQ(Mini(200, 184), C(settings_.ColorMiniGrid));
+  EXPECT_EQ(Mini(201, 184), Rgb24(TMinimapRenderer::kRouteColor));
+  settings_.ShowMiniGrid = false;
+  Build();
+  EXPECT_EQ(Mini(200, 184), Rgb24(TMinimapRenderer::kRouteColor));
+}
+
+TEST_F(MinimapTest, GridDotPattern) {
+  Build();
+  const QRgb dot = C(settings_.ColorMiniGrid), white = Rgb24(qRgb(255, 255, 255));
+  const struct {
+    int p, q;
+    bool dot;
+  } cases[] = {{0, 4, true},     {0, 0, false},    {20, 0, true},    {2, 0, false},
+               {20, 2, false},   {340, 356, true}, {356, 340, true}, {40, 40, true},
+               {40, 42, false},  {60, 358, false}, {360, 20, true},  {380, 380, true},
+               {716, 700, true}, {700, 716, true}, {359, 20, false}, {21, 4, false}};
+  for (const auto& c : cases) EXPECT_EQ(Mini(c.p, c.q), c.dot ? dot : white) << c.p << "," << c.q;
+}
+
+TEST_F(MinimapTest, TheWorldRepeatsTwoByTwo) {
+  for (int i = 0; i < 2000; ++i) {
+    const int x = (i * 37) % 361 - 180, y = (i * 91) % 361 - 180;
+    map_->SetUnexplored(x, y, false);
+    map_->SetTerrain(x, y, i % 4);
+    map_->SetRoad(x, y, i % 3 == 0);
+    map_->SetDome(x, y, i % 7 == 0);
+    if (i % 11 == 0) map_->Route(x, y) = -1;
+  }
+  Build();
+  ASSERT_EQ(mini_.size(), QSize(720, 720));
+  for (int q = 0; q < 360; ++q)
+    for (int p = 0; p < 360; ++p) {
+      const QRgb c = Mini(p, q);
+      ASSERT_EQ(Mini(p + 360, q), c) << p << "," << q;
+      ASSERT_EQ(Mini(p, q + 360), c) << p << "," << q;
+      ASSERT_EQ(Mini(p + 360, q + 360), c) << p << "," << q;
+    }
+}
+
+TEST_F(MinimapTest, LocationOneEightyShowsItsAttributesAndItsRoute) {
+  map_->SetUnexplored(180, 5, false);  // stored at index -180
+  map_->SetTerrain(180, 5, 2);
+  map_->SetUnexplored(180, 6, false);
+  map_->SetTerrain(180, 6, 2);
+  map_->Route(180, 6) = -1;  // the route search marks 180, never -180
+  map_->SetUnexplored(5, 7, false);
+  map_->SetTerrain(5, 7, 3);
+  map_->Route(5, 180) = -1;
+  Build();
+  for (int p : {0, 360}) {
+    EXPECT_EQ(Mini(p, 185), C(settings_.ColorRiver)) << p;
+    EXPECT_EQ(Mini(p, 186), Rgb24(TMinimapRenderer::kRouteColor)) << p;
+  }
+  EXPECT_EQ(Mini(1, 186), Rgb24(qRgb(255, 255, 255)));
+  EXPECT_EQ(Mini(185, 0), Rgb24(TMinimapRenderer::kRouteColor));
+  EXPECT_EQ(Mini(185, 360), Rgb24(TMinimapRenderer::kRouteColor));
+}
+
+TEST_F(MinimapTest, PanelShowsTheMinimapWindowOfTheOrigin) {
+  map_->SetUnexplored(55, 50, false);
+  map_->SetTerrain(55, 50, 2);
+  map_->SetUnexplored(-179, 51, false);
+  map_->SetTerrain(-179, 51, 3);
+  Build();
+  view_.MiniOriginX = 180;  // leftmost column 55, -179 at window x 137
+  view_.MiniOriginY = 0;
+  view_.ViewCenterX = -100;  // keep the region frame out of the way
+  Panel();
+  EXPECT_EQ(Win(11, 36 + 125 + 50), C(settings_.ColorRiver));
+  EXPECT_EQ(Win(137, 36 + 125 + 51), C(settings_.ColorDesert));
+  for (int i : {0, 60, 124, 126, 248})
+    for (int j : {0, 77, 248})
+      EXPECT_EQ(Win(11 + i, 36 + j), Mini(MiniLeft(view_) + 180 + i, MiniTop(view_) + 180 + j))
+          << i << "," << j;
+}
+
+TEST_F(MinimapTest, PanelFramesArrowsRulersAndBackground) {
+  Build();
+  view_.MiniOriginX = 40;
+  view_.MiniOriginY = -60;
+  view_.ViewCenterX = 500;  // region frame clamped far from what is probed
+  Panel();
+  const QRgb grey = Rgb24(qRgb(128, 128, 128)), black = Rgb24(qRgb(0, 0, 0));
+  for (const auto& [x, y] : {std::pair{0, 100}, {270, 100}, {100, 25}, {100, 295}, {0, 160},
+                            {10, 100}, {100, 35}, {100, 285}, {0, 25}, {270, 295}})
+    EXPECT_EQ(Win(x, y), grey) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{3, 28}, {267, 28}, {3, 292}, {267, 292}, {135, 32},
+                            {135, 288}, {6, 160}, {264, 160}})
+    EXPECT_EQ(Win(x, y), black) << x << "," << y;
+  EXPECT_EQ(Win(5, 155), Rgb24(qRgb(176, 176, 176)));
+  EXPECT_EQ(Win(9, 34), Rgb24(kBackground));
+  const int rx = MiniRulerOffsetX(view_), ry = MiniRulerOffsetY(view_);
+  for (int i : {10, 50, 100, 200, 230})
+    for (int j = 0; j < 9; ++j) {
+      EXPECT_EQ(Win(11 + i, 26 + j), Rgb24(rulers_.ImgMiniTop, rx + i, j)) << i;
+      EXPECT_EQ(Win(11 + i, 286 + j), Rgb24(rulers_.ImgMiniBottom, rx + i, j)) << i;
+      EXPECT_EQ(Win(1 + j, 36 + i), Rgb24(rulers_.ImgMiniLeft, j, ry + i)) << i;
+      EXPECT_EQ(Win(261 + j, 36 + i), Rgb24(rulers_.ImgMiniRight, j, ry + i)) << i;
+    }
+  // Outside the panel nothing is drawn.
+  EXPECT_EQ(Win(100, 24), Rgb24(kSentinel));
+  EXPECT_EQ(Win(271, 100), Rgb24(kSentinel));
+  EXPECT_EQ(Win(100, 296), Rgb24(kSentinel));
+}
+
+TEST_F(MinimapTest, RulerTickUnderTheLocationItNames) {
+  Build();
+  for (int origin : {0, 7, 180, -180, -55, 123}) {
+    view_.MiniOriginX = view_.MiniOriginY = origin;
+    Panel();
+    // A tick at every window column whose location is a multiple of 20.
+    for (int i = 0; i < kMiniSize; ++i) {
+      const int loc = MinimapPixelToLocation(view_, kMiniLeft + i, kMiniTop).X;
+      if (kMiniLeft + i >= 125 && kMiniLeft + i <= 145) continue;  // under the top arrow
+      const bool tick = Win(kMiniLeft + i, 34) == Rgb24(qRgb(0, 0, 0));
+      EXPECT_EQ(tick, loc % 20 == 0) << "origin " << origin << " column " << i;
+    }
+  }
+}
+
+struct RegionCase {
+  const char* name;
+  int cw, scale, centerX, miniX;
+  int x1, x2;  // minimap columns
+};
+
+class RegionFramePanelTest : public MinimapTest, public ::testing::WithParamInterface<RegionCase> {};
+
+TEST_P(RegionFramePanelTest, DrawnAtTheFoldedAndClampedColumns) {
+  const RegionCase& c = GetParam();
+  window_ = QImage(c.cw, 700, QImage::Format_RGB32);
+  window_.fill(kSentinel);
+  settings_.Scale = c.scale;
+  view_.ViewCenterX = c.centerX;
+  view_.MiniOriginX = c.miniX;
+  Build();
+  Panel();
+  const QRgb frame = C(settings_.ColorRegionFrame);
+  const TGeometry g(c.cw, 700, c.scale, view_);
+  const int y1 = g.Top - MiniTop(view_), y2 = g.Bottom - MiniTop(view_);
+  const int midY = kMiniTop + (y1 + y2) / 2;
+  EXPECT_EQ(Win(kMiniLeft + c.x1, midY), frame) << c.name;
+  EXPECT_EQ(Win(kMiniLeft + c.x2, midY), frame) << c.name;
+  EXPECT_EQ(Win(kMiniLeft + (c.x1 + c.x2) / 2, kMiniTop + y1), frame) << c.name;
+  EXPECT_EQ(Win(kMiniLeft + (c.x1 + c.x2) / 2, kMiniTop + y2), frame) << c.name;
+  if (c.x2 > c.x1 + 2) {
+    EXPECT_NE(Win(kMiniLeft + c.x1 + 1, midY), frame) << c.name;
+    EXPECT_NE(Win(kMiniLeft + c.x2 - 1, midY), frame) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegionFramePanelTest,
+    ::testing::Values(RegionCase{"centred", 1000, 20, 0, 0, 107, 143},
+                      // MLeft 170, Left -175 lies 15 columns on, across the edge.
+                      RegionCase{"across_the_edge", 1000, 20, -157, -65, 15, 51},
+                      // HalfCols 157: wider than the minimap, clamped both sides.
+                      RegionCase{"wider_than_the_minimap", 5000, 15, 0, 0, 1, 249},
+                      RegionCase{"outside", 500, 20, 180, 0, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vr::test

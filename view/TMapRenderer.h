@@ -1,0 +1,53 @@
+#pragma once
+#include <QImage>
+
+#include "app/Settings.h"
+#include "view/TGeometry.h"
+#include "view/TViewState.h"
+#include "view/TWindowColors.h"
+
+namespace vr {
+
+class TMap;
+class TMapSprites;
+class TTerrainTiles;
+
+// Draws the main map and its animation. A cheap view over the model, the
+// settings and the prepared pictures; the window owns the images it draws on:
+// `imgPart`, the composed map (W x H), and `window`, the surface of the whole
+// client area, which the window shows in its paint event. The client size is
+// the window surface's size.
+class TMapRenderer {
+ public:
+  TMapRenderer(const TMap& map, const TSettings& settings, const TTerrainTiles& tiles,
+               const TMapSprites& sprites);
+
+  // Recomposes imgPart (resized to W x H) and copies it to the window at
+  // (271, 0). Draws nothing when the client area has no map area.
+  void DrawMap(const TViewState& view, const TWindowColors& colors, QImage& imgPart,
+               QImage& window) const;
+
+  // One 100 ms step: portals and buildings on even ticks, then the marker pin,
+  // each over its cells restored from imgPart. Advances view.AnimTick.
+  void AnimationTick(TViewState& view, const QImage& imgPart, QImage& window) const;
+
+ private:
+  void DrawTerrainCell(QImage& img, const TGeometry& g, int x, int y) const;
+  void DrawGrid(QImage& img, const TGeometry& g) const;
+  void DrawRoadsOfCell(QImage& img, const TGeometry& g, int x, int y) const;
+  void DrawIconsOfCell(QImage& img, const TGeometry& g, int x, int y) const;
+  void DrawLabels(QImage& img, const TGeometry& g, const TWindowColors& colors) const;
+  void DrawHighlight(QImage& img, const TGeometry& g, const TViewState& view,
+                     const TWindowColors& colors) const;
+  void AnimateCell(QImage& window, const QImage& imgPart, const TGeometry& g, int32_t tick, int x,
+                   int y) const;
+  void DrawMarker(QImage& window, const QImage& imgPart, const TGeometry& g,
+                  const TViewState& view) const;
+
+  const TMap& map_;
+  const TSettings& settings_;
+  const TTerrainTiles& tiles_;
+  const TMapSprites& sprites_;
+};
+
+}  // namespace vr

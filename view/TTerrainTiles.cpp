@@ -1,0 +1,24 @@
+#include "view/TTerrainTiles.h"
+
+#include "app/TerrainTiles.h"
+
+namespace vr {
+
+TTerrainTiles::TTerrainTiles(const QImage& image0, const TSettings& settings)
+    : imgSafety(TintedTile(image0, settings.ColorSafety)),
+      imgRiver(TintedTile(image0, settings.ColorRiver)),
+      imgDesert(TintedTile(image0, settings.ColorDesert)),
+      imgRock(TintedTile(image0, settings.ColorRock)),
+      imgUnknow(TintedTile(image0, settings.ColorUnknow)) {}
+
+const QImage& TTerrainTiles::For(bool dome, unsigned terrain) const {
+  if (dome) return imgSafety;
+  switch (terrain) {
+    case 1: return imgRock;
+    case 2: return imgRiver;
+    case 3: return imgDesert;
+    default: return imgUnknow;
+  }
+}
+
+}  // namespace vr
