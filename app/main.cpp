@@ -1,9 +1,16 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/TDialogs.h"
 #include "app/TForm1.h"
 
 int main(int argc, char** argv) {
+  // Without a display the toolkit would abort with a trace; say it plainly.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+    std::fprintf(stderr, "vi rer needs a graphical display: no DISPLAY or WAYLAND_DISPLAY is set.\n");
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("vi rer");
   vr::TQtDialogs dialogs;
