@@ -1,7 +1,9 @@
 #include "view/PixelOps.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace vr {
@@ -13,9 +15,26 @@ bool IsDirect(QImage::Format f) {
          f == QImage::Format_ARGB32_Premultiplied;
 }
 
-QRgb* Row(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
-const QRgb* Row(const QImage& image, int y) {
-  return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+// Clips [a, a + n) to [0, limit); false when nothing is left.
+bool ClipSpan(int& a, int& n, int limit) {
+  if (a < 0) {
+    n += a;
+    a = 0;
+  }
+  n = std::min(n, limit - a);
+  return n > 0;
+}
+
+// The rows of a cell-sized block: each row as two overlapping fixed-size
+// moves of n pixels (n <= w <= 2n) instead of a loop with a tail or a library
+// call. Source and destination never overlap here.
+template <int n>
+void CopyShortRows(QRgb* out, qsizetype outStride, const QRgb* in, qsizetype inStride, int w,
+                   int h) {
+  for (int j = 0; j < h; ++j, out += outStride, in += inStride) {
+    std::memcpy(out, in, n * sizeof(QRgb));
+    std::memcpy(out + w - n, in + w - n, n * sizeof(QRgb));
+  }
 }
 
 }  // namespace
@@ -24,76 +43,100 @@ void EnsureDirect(QImage& image) {
   if (!image.isNull() && !IsDirect(image.format())) image.convertTo(QImage::Format_RGB32);
 }
 
-void FillRect(QImage& dst, QRect r, QRgb color) {
-  r = r.intersected(dst.rect());
-  if (r.isEmpty() || dst.depth() != 32) return;
+void FillRect(const TPixels& dst, int x, int y, int w, int h, QRgb color) {
+  if (!ClipSpan(x, w, dst.width) || !ClipSpan(y, h, dst.height)) return;
   color |= 0xFF000000u;
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    QRgb* row = Row(dst, y);
-    std::fill(row + r.left(), row + r.left() + r.width(), color);
+  for (int j = y; j < y + h; ++j) {
+    QRgb* row = dst.Row(j) + x;
+    std::fill(row, row + w, color);
   }
 }
 
-void SetPixel(QImage& dst, int x, int y, QRgb color) {
-  if (x >= 0 && y >= 0 && x < dst.width() && y < dst.height() && dst.depth() == 32) Row(dst, y)[x] = color | 0xFF000000u;
+void SetPixel(const TPixels& dst, int x, int y, QRgb color) {
+  if (dst.Contains(x, y)) dst.Row(y)[x] = color | 0xFF000000u;
 }
 
-void Outline(QImage& dst, int x1, int y1, int x2, int y2, QRgb color) {
+void Outline(const TPixels& dst, int x1, int y1, int x2, int y2, QRgb color) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  FillRect(dst, QRect(QPoint(x1, y1), QPoint(x2, y1)), color);
-  FillRect(dst, QRect(QPoint(x1, y2), QPoint(x2, y2)), color);
-  FillRect(dst, QRect(QPoint(x1, y1), QPoint(x1, y2)), color);
-  FillRect(dst, QRect(QPoint(x2, y1), QPoint(x2, y2)), color);
+  FillRect(dst, x1, y1, x2 - x1 + 1, 1, color);
+  FillRect(dst, x1, y2, x2 - x1 + 1, 1, color);
+  FillRect(dst, x1, y1, 1, y2 - y1 + 1, color);
+  FillRect(dst, x2, y1, 1, y2 - y1 + 1, color);
 }
 
-void CopyRect(const QImage& src, QPoint from, QSize size, QImage& dst, QPoint to) {
-  QRect s(from, size);
-  // Clip against the source, then move the same cut into the destination.
-  if (src.depth() != 32 || dst.depth() != 32) return;
-  QRect cut = s.intersected(src.rect());
-  cut = cut.translated(to - from).intersected(dst.rect()).translated(from - to);
-  if (cut.isEmpty()) return;
-  const QPoint d = cut.topLeft() + (to - from);
-  const size_t bytes = static_cast<size_t>(cut.width()) * sizeof(QRgb);
-  for (int j = 0; j < cut.height(); ++j) {
-    const QRgb* in = Row(src, cut.top() + j) + cut.left();
-    QRgb* out = Row(dst, d.y() + j) + d.x();
-    if (&src == &dst)
-      std::memmove(out, in, bytes);
+void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixels& dst, int dx,
+              int dy) {
+  // Clip against the source, then against the destination, moving both ends.
+  const auto clip = [](int& s, int& d, int& n, int srcLimit, int dstLimit) {
+    const int lead = std::max({0, -s, -d});
+    s += lead;
+    d += lead;
+    n = std::min({n - lead, srcLimit - s, dstLimit - d});
+    return n > 0;
+  };
+  if (!clip(sx, dx, w, src.width, dst.width) || !clip(sy, dy, h, src.height, dst.height)) return;
+  const size_t bytes = static_cast<size_t>(w) * sizeof(QRgb);
+  const bool same = static_cast<const void*>(src.bits) == static_cast<const void*>(dst.bits);
+  if (same) {
+    // Within one image the rows may overlap: top down or bottom up as needed.
+    if (dy <= sy)
+      for (int j = 0; j < h; ++j) std::memmove(dst.Row(dy + j) + dx, src.Row(sy + j) + sx, bytes);
     else
-      std::memcpy(out, in, bytes);
+      for (int j = h - 1; j >= 0; --j)
+        std::memmove(dst.Row(dy + j) + dx, src.Row(sy + j) + sx, bytes);
+    return;
   }
+  QRgb* out = dst.Row(dy) + dx;
+  const QRgb* in = src.Row(sy) + sx;
+  if (w >= 16 && w <= 32)
+    CopyShortRows<16>(out, dst.stride, in, src.stride, w, h);
+  else if (w >= 8 && w < 16)
+    CopyShortRows<8>(out, dst.stride, in, src.stride, w, h);
+  else
+    for (int j = 0; j < h; ++j, out += dst.stride, in += src.stride) std::memcpy(out, in, bytes);
 }
 
-void Blit(QImage& dst, const QImage& sprite, int x, int y) {
-  if (sprite.format() != QImage::Format_ARGB32_Premultiplied || dst.depth() != 32) return;
-  const QRect cut = QRect(x, y, sprite.width(), sprite.height()).intersected(dst.rect());
-  if (cut.isEmpty()) return;
-  for (int j = cut.top(); j <= cut.bottom(); ++j) {
-    const QRgb* in = Row(sprite, j - y) + (cut.left() - x);
-    QRgb* out = Row(dst, j) + cut.left();
-    for (int i = 0; i < cut.width(); ++i) {
-      const QRgb p = in[i];
-      const unsigned a = qAlpha(p);
-      if (a == 255) {
-        out[i] = p;
-      } else if (a != 0) {
-        const unsigned inv = 255 - a;
-        const QRgb q = out[i];
-        out[i] = qRgb(qRed(p) + qRed(q) * inv / 255, qGreen(p) + qGreen(q) * inv / 255,
-                      qBlue(p) + qBlue(q) * inv / 255);
-      }
+void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y) {
+  int sx = 0, sy = 0, w = sprite.width, h = sprite.height;
+  if (x < 0) sx = -x;
+  if (y < 0) sy = -y;
+  int dx = x + sx, dy = y + sy;
+  w = std::min(w - sx, dst.width - dx);
+  h = std::min(h - sy, dst.height - dy);
+  if (w <= 0 || h <= 0) return;
+  const QRgb* in = sprite.Row(sy) + sx;
+  QRgb* out = dst.Row(dy) + dx;
+  for (int j = 0; j < h; ++j, in += sprite.stride, out += dst.stride)
+    for (int i = 0; i < w; ++i) out[i] = (in[i] & 0xFF000000u) ? in[i] : out[i];
+}
+
+void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
+  // Horizontal and vertical links sweep a plain rectangle.
+  if (y0 == y1) {
+    FillRect(dst, std::min(x0, x1) - 1, y0 - 1, std::abs(x1 - x0) + 3, 3, color);
+    return;
+  }
+  if (x0 == x1) {
+    FillRect(dst, x0 - 1, std::min(y0, y1) - 1, 3, std::abs(y1 - y0) + 3, color);
+    return;
+  }
+  if (std::abs(x1 - x0) == std::abs(y1 - y0)) {
+    // A diagonal: row y0 + k * sy is covered by the path pixels k - 1 .. k + 1.
+    const int n = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    for (int k = -1; k <= n + 1; ++k) {
+      const int a = std::max(k - 1, 0), b = std::min(k + 1, n);
+      const int xa = x0 + sx * a, xb = x0 + sx * b;
+      const int left = std::min(xa, xb) - 1;
+      FillRect(dst, left, y0 + sy * k, std::max(xa, xb) + 1 - left + 1, 1, color);
     }
+    return;
   }
-}
-
-void ThickSegment(QImage& dst, int x0, int y0, int x1, int y1, QRgb color) {
   // Each row of the swept square is one span; a monotone 8-connected path
   // covers a contiguous run of columns per row, so collect [min, max] by row.
   const int top = std::min(y0, y1) - 1;
   const int rows = std::abs(y1 - y0) + 3;
-  constexpr int kSmall = 128;  // road links at any sane scale
+  constexpr int kSmall = 128;  // road links at any scale the settings offer
   int loSmall[kSmall], hiSmall[kSmall];
   std::vector<int> loBig, hiBig;
   int* lo = loSmall;
@@ -104,12 +147,12 @@ void ThickSegment(QImage& dst, int x0, int y0, int x1, int y1, QRgb color) {
     lo = loBig.data();
     hi = hiBig.data();
   }
-  std::fill(lo, lo + rows, INT32_MAX);
-  std::fill(hi, hi + rows, INT32_MIN);
+  std::fill(lo, lo + rows, INT_MAX);
+  std::fill(hi, hi + rows, INT_MIN);
   const auto cover = [&](int px, int py) {
-    for (int r = py - 1; r <= py + 1; ++r) {
-      lo[r - top] = std::min(lo[r - top], px - 1);
-      hi[r - top] = std::max(hi[r - top], px + 1);
+    for (int r = py - 1 - top; r <= py + 1 - top; ++r) {
+      lo[r] = std::min(lo[r], px - 1);
+      hi[r] = std::max(hi[r], px + 1);
     }
   };
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -129,14 +172,12 @@ void ThickSegment(QImage& dst, int x0, int y0, int x1, int y1, QRgb color) {
     }
   }
   color |= 0xFF000000u;
-  if (dst.depth() != 32) return;
-  const int width = dst.width(), height = dst.height();
   for (int r = 0; r < rows; ++r) {
     const int py = top + r;
-    if (py < 0 || py >= height) continue;
-    const int a = std::max(lo[r], 0), b = std::min(hi[r], width - 1);
+    if (py < 0 || py >= dst.height) continue;
+    const int a = std::max(lo[r], 0), b = std::min(hi[r], dst.width - 1);
     if (a > b) continue;
-    QRgb* row = Row(dst, py);
+    QRgb* row = dst.Row(py);
     std::fill(row + a, row + b + 1, color);
   }
 }
@@ -146,20 +187,28 @@ QImage KeyedSprite(const QImage& picture) {
   const QImage src = picture.convertToFormat(QImage::Format_RGB32);
   const QRgb key = src.pixel(0, src.height() - 1) & 0xFFFFFFu;
   QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < src.height(); ++y) {
-    const QRgb* in = Row(src, y);
-    QRgb* o = Row(out, y);
+  const TConstPixels in(src);
+  const TPixels o(out);
+  for (int y = 0; y < src.height(); ++y)
     for (int x = 0; x < src.width(); ++x) {
-      const QRgb rgb = in[x] & 0xFFFFFFu;
-      o[x] = rgb == key ? 0u : (rgb | 0xFF000000u);
+      const QRgb rgb = in.Row(y)[x] & 0xFFFFFFu;
+      o.Row(y)[x] = rgb == key ? 0u : (rgb | 0xFF000000u);
     }
-  }
   return out;
 }
 
 QImage MaskedSprite(const QImage& frame) {
   if (frame.isNull()) return {};
-  return frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage src = frame.convertToFormat(QImage::Format_ARGB32);
+  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+  const TConstPixels in(src);
+  const TPixels o(out);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const QRgb p = in.Row(y)[x];
+      o.Row(y)[x] = qAlpha(p) == 0 ? 0u : (p | 0xFF000000u);
+    }
+  return out;
 }
 
 }  // namespace vr

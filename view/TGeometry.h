@@ -55,6 +55,11 @@ class TGeometry {
     for (int x = Left; x <= Right + 1; ++x)
       for (int y = Top; y <= Bottom + 1; ++y) f(x, y);
   }
+  // The drawn cells of one row, for drawing the image band by band.
+  template <class F>
+  void ForEachDrawnCellOfRow(int row, F&& f) const {
+    for (int x = Left; x <= Right + 1; ++x) f(x, row);
+  }
 
   // Unwrapped column and row under a window pixel of the main map area.
   TLocation MapPixelToLocation(int x, int y) const;

@@ -4,10 +4,13 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "map/Coords.h"
 #include "map/TMap.h"
 #include "view/PixelOps.h"
+#include "view/TCell.h"
 #include "view/TMapSprites.h"
 #include "view/TTerrainTiles.h"
 
@@ -20,6 +23,8 @@ constexpr QRgb kWhite = qRgb(255, 255, 255);
 // Labels are measured at 96 dpi on every platform, so the 8-point font has
 // the same pixel size everywhere.
 constexpr int kDotsPerMeter96Dpi = 3780;
+// From this scale on every icon lies inside its cell's unlined area.
+constexpr int kIconsInsideCellScale = 14;
 
 // A source position inside a tile that repeats every `period` pixels after
 // its first `period` (the template's quarters are identical).
@@ -30,13 +35,13 @@ int WrapTileOffset(int v, int size, int period) {
 }
 
 // The s x s block of a tile at the cell's screen-fixed texture offset.
-void CopyTileBlock(const QImage& tile, int cellX, int cellY, int s, QImage& dst) {
-  const int tw = tile.width(), th = tile.height();
+void CopyTileBlock(const TConstPixels& tile, int cellX, int cellY, int s, const TPixels& dst) {
+  const int tw = tile.width, th = tile.height;
   if (tw <= 0 || th <= 0) return;
   const int ox = WrapTileOffset(cellX % 100, tw, 100);
   const int oy = WrapTileOffset(cellY % 75, th, 75);
   if (ox + s <= tw && oy + s <= th) {
-    CopyRect(tile, {ox, oy}, {s, s}, dst, {cellX, cellY});
+    CopyRect(tile, ox, oy, s, s, dst, cellX, cellY);
     return;
   }
   // Only scales beyond the tile (never offered by the settings) come here.
@@ -45,7 +50,7 @@ void CopyTileBlock(const QImage& tile, int cellX, int cellY, int s, QImage& dst)
     for (int c = 0; c < s;) {
       const int sx = WrapTileOffset(ox + c, tw, 100);
       const int run = std::min(s - c, tw - sx);
-      CopyRect(tile, {sx, sy}, {run, 1}, dst, {cellX + c, cellY + r});
+      CopyRect(tile, sx, sy, run, 1, dst, cellX + c, cellY + r);
       c += run;
     }
   }
@@ -60,6 +65,42 @@ QFont LabelFont() {
 
 }  // namespace
 
+struct TMapRenderer::TSources {
+  explicit TSources(const TTerrainTiles& tiles, const TMapSprites& sprites)
+      : imgSafety(tiles.imgSafety),
+        imgRiver(tiles.imgRiver),
+        imgDesert(tiles.imgDesert),
+        imgRock(tiles.imgRock),
+        imgUnknow(tiles.imgUnknow),
+        imgEmpty(sprites.imgEmpty),
+        imgBuilding(sprites.imgBuilding),
+        imgDanger(sprites.imgDanger),
+        imgMine(sprites.imgMine),
+        imgPortal(sprites.imgPortal),
+        imgAsterisk(sprites.imgAsterisk),
+        imgMarker(sprites.imgMarker) {
+    for (size_t i = 0; i < imgRadiation.size(); ++i)
+      imgRadiation[i] = TConstPixels(sprites.imgRadiation[i]);
+    for (const QImage& f : sprites.ImageList1) ImageList1.emplace_back(f);
+    for (const QImage& f : sprites.ImageList2) ImageList2.emplace_back(f);
+  }
+
+  const TConstPixels& Tile(bool dome, unsigned terrain) const {
+    if (dome) return imgSafety;
+    switch (terrain) {
+      case 1: return imgRock;
+      case 2: return imgRiver;
+      case 3: return imgDesert;
+      default: return imgUnknow;
+    }
+  }
+
+  TConstPixels imgSafety, imgRiver, imgDesert, imgRock, imgUnknow, imgEmpty;
+  std::array<TConstPixels, 5> imgRadiation;
+  TConstPixels imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
+  std::vector<TConstPixels> ImageList1, ImageList2;
+};
+
 TMapRenderer::TMapRenderer(const TMap& map, const TSettings& settings, const TTerrainTiles& tiles,
                            const TMapSprites& sprites)
     : map_(map), settings_(settings), tiles_(tiles), sprites_(sprites) {}
@@ -73,172 +114,242 @@ void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, 
     imgPart = QImage(g.W, g.H, QImage::Format_RGB32);
   imgPart.setDotsPerMeterX(kDotsPerMeter96Dpi);
   imgPart.setDotsPerMeterY(kDotsPerMeter96Dpi);
-  FillRect(imgPart, imgPart.rect(), colors.Background);
+  const TSources src(tiles_, sprites_);
+  const bool banded = g.Scale >= kIconsInsideCellScale;
+  {
+    const TPixels part(imgPart), win(window);
+    // The cells cover everything right of and below the label margins, apart
+    // from the border of unexplored cells, which the terrain pass fills.
+    FillRect(part, 0, 0, g.W, kLabelMarginTop, colors.Background);
+    FillRect(part, 0, 0, kLabelMarginLeft, g.H, colors.Background);
+    const auto terrain = [&](int x, int y) {
+      DrawTerrainCell(part, src, g, x, y, colors.Background);
+    };
+    const auto roads = [&](int x, int y) { DrawRoadsOfCell(part, g, x, y); };
+    const auto icons = [&](int x, int y) { DrawIconsOfCell(part, src, g, x, y); };
+    if (banded) {
+      // Band by band, so that each band is still in the cache for its roads,
+      // its icons and its copy to the window. A row's roads reach half a cell
+      // into the rows above and below, so they follow the terrain and grid of
+      // the next row, and a row's icons follow the roads of the next row: the
+      // same pixels as whole passes in the order terrain, grid, roads, icons.
+      const int rows = g.Rows();
+      for (int k = 0; k < rows + 2; ++k) {
+        if (k < rows) {
+          g.ForEachDrawnCellOfRow(g.Top + k, terrain);
+          if (settings_.ShowGrid) DrawGridBand(part, g, g.Top + k);
+        }
+        if (settings_.ShowRoad && k >= 1 && k - 1 < rows)
+          g.ForEachDrawnCellOfRow(g.Top + k - 1, roads);
+        if (k >= 2) {
+          const int row = g.Top + k - 2;
+          g.ForEachDrawnCellOfRow(row, icons);
+          // Done but for the labels and the highlight, copied again below.
+          CopyRect(TConstPixels(imgPart), 0, g.CellY(row), g.W, g.Scale, win, kPanelWidth,
+                   g.CellY(row));
+        }
+      }
+    } else {
+      // Icons reach into neighbouring cells: whole passes, column by column.
+      g.ForEachDrawnCell(terrain);
+      if (settings_.ShowGrid)
+        for (int y = g.Top; y <= g.Bottom + 1; ++y) DrawGridBand(part, g, y);
+      if (settings_.ShowRoad) g.ForEachDrawnCell(roads);
+      g.ForEachDrawnCell(icons);
+    }
+  }
+  const QRect labels = DrawLabels(imgPart, g, colors);
+  const TPixels part(imgPart), win(window);
+  const QRect highlight = DrawHighlight(part, g, view, colors);
 
-  g.ForEachDrawnCell([&](int x, int y) { DrawTerrainCell(imgPart, g, x, y); });
-  if (settings_.ShowGrid) DrawGrid(imgPart, g);
-  if (settings_.ShowRoad) g.ForEachDrawnCell([&](int x, int y) { DrawRoadsOfCell(imgPart, g, x, y); });
-  g.ForEachDrawnCell([&](int x, int y) { DrawIconsOfCell(imgPart, g, x, y); });
-  DrawLabels(imgPart, g, colors);
-  DrawHighlight(imgPart, g, view, colors);
-
-  CopyRect(imgPart, {0, 0}, imgPart.size(), window, {kPanelWidth, 0});
+  const TConstPixels composed(imgPart);
+  const auto show = [&](QRect r) {
+    CopyRect(composed, r.x(), r.y(), r.width(), r.height(), win, r.x() + kPanelWidth, r.y());
+  };
+  if (banded) {
+    show(QRect(0, 0, g.W, kLabelMarginTop).united(labels));
+    show(QRect(0, 0, kLabelMarginLeft, g.H));
+    show(highlight);
+  } else {
+    show(QRect(0, 0, g.W, g.H));
+  }
   // The white edge along the top of the map and down its left side.
-  FillRect(window, QRect(QPoint(276, 0), QPoint(g.W + 291, 0)), kWhite);
-  FillRect(window, QRect(276, 0, 1, window.height()), kWhite);
+  FillRect(win, 276, 0, g.W + 291 - 276 + 1, 1, kWhite);
+  FillRect(win, 276, 0, 1, win.height, kWhite);
 }
 
-void TMapRenderer::DrawTerrainCell(QImage& img, const TGeometry& g, int x, int y) const {
+void TMapRenderer::DrawTerrainCell(const TPixels& img, const TSources& src, const TGeometry& g,
+                                   int x, int y, QRgb background) const {
   const int s = g.Scale, x0 = g.CellX(x), y0 = g.CellY(y);
-  if (map_.IsUnexplored(x, y)) {
+  const TCell cell = TCell::At(map_, x, y);
+  if (cell.IsUnexplored()) {
     // One pixel short on the right and bottom: the question marks never join.
     const int o = 40 - s / 2;
-    CopyRect(sprites_.imgEmpty, {o, o}, {s - 1, s - 1}, img, {x0, y0});
+    CopyRect(src.imgEmpty, o, o, s - 1, s - 1, img, x0, y0);
+    FillRect(img, x0 + s - 1, y0, 1, s, background);
+    FillRect(img, x0, y0 + s - 1, s - 1, 1, background);
     return;
   }
-  CopyTileBlock(tiles_.For(map_.HasDome(x, y), map_.GetTerrain(x, y)), x0, y0, s, img);
+  CopyTileBlock(src.Tile(cell.HasDome(), cell.Terrain()), x0, y0, s, img);
 }
 
-void TMapRenderer::DrawGrid(QImage& img, const TGeometry& g) const {
-  const QRgb color = ToQRgb(settings_.ColorGrid);
+void TMapRenderer::DrawGridBand(const TPixels& img, const TGeometry& g, int row) const {
+  const QRgb color = ToQRgb(settings_.ColorGrid) | 0xFF000000u;
   const int s = g.Scale;
-  const int bottom = kLabelMarginTop + (g.Bottom - g.Top + 1) * s;  // excluded
-  const int right = kLabelMarginLeft + (g.Right - g.Left + 1) * s;  // excluded
-  for (int x = g.Left; x <= g.Right + 1; ++x)
-    FillRect(img, QRect(QPoint(g.CellX(x) - 1, kLabelMarginTop), QPoint(g.CellX(x) - 1, bottom - 1)),
-             color);
-  for (int y = g.Top; y <= g.Bottom + 1; ++y)
-    FillRect(img, QRect(QPoint(kLabelMarginLeft, g.CellY(y) - 1), QPoint(right - 1, g.CellY(y) - 1)),
-             color);
+  // The horizontal line on the last pixel row of the row above, across all
+  // columns but the last drawn one.
+  FillRect(img, kLabelMarginLeft, g.CellY(row) - 1, (g.Right - g.Left + 1) * s, 1, color);
+  // The vertical lines on the last pixel column of each column's left
+  // neighbour, down to the bottom of row Bottom.
+  const int gridBottom = kLabelMarginTop + (g.Bottom - g.Top + 1) * s;
+  const int top = std::max(g.CellY(row), 0);
+  const int bottom = std::min({g.CellY(row) + s, gridBottom, img.height});
+  const int firstX = g.CellX(g.Left) - 1;
+  const int lastX = std::min(g.CellX(g.Right + 1) - 1, img.width - 1);
+  for (int y = top; y < bottom; ++y) {
+    QRgb* line = img.Row(y);
+    for (int x = firstX; x <= lastX; x += s) line[x] = color;
+  }
 }
 
-void TMapRenderer::DrawRoadsOfCell(QImage& img, const TGeometry& g, int x, int y) const {
-  if (!map_.HasRoad(x, y)) return;
+void TMapRenderer::DrawRoadsOfCell(const TPixels& img, const TGeometry& g, int x, int y) const {
+  if (!TCell::At(map_, x, y).HasRoad()) return;
+  const auto road = [&](int nx, int ny) { return TCell::At(map_, nx, ny).HasRoad(); };
   const QRgb color = ToQRgb(settings_.ColorRoad);
   const int s = g.Scale, h = s / 2, x0 = g.CellX(x), y0 = g.CellY(y);
   const int cx = x0 + h, cy = y0 + h;
   const bool firstCol = x == g.Left, firstRow = y == g.Top;
   // Each link inside the window is drawn once, by its right-hand (or lower)
   // end; links leaving the window stop at the cell's edge.
-  if (map_.HasRoad(x - 1, y - 1)) {
+  if (road(x - 1, y - 1)) {
     const int d = (firstCol || firstRow) ? 0 : h;
     ThickSegment(img, cx, cy, x0 - d, y0 - d, color);
   }
-  if (map_.HasRoad(x - 1, y)) {
+  if (road(x - 1, y)) {
     const int d = firstCol ? 0 : h;
     ThickSegment(img, cx, cy, x0 - d, cy, color);
   }
-  if (map_.HasRoad(x, y - 1)) {
+  if (road(x, y - 1)) {
     const int d = firstRow ? 0 : h;
     ThickSegment(img, cx, cy, cx, y0 - d, color);
   }
-  if (map_.HasRoad(x - 1, y + 1)) {
+  if (road(x - 1, y + 1)) {
     const int d = firstCol ? 0 : h;
     ThickSegment(img, cx, cy, x0 - d, y0 + s + d, color);
   }
-  if (firstRow && map_.HasRoad(x + 1, y - 1)) ThickSegment(img, cx, cy, x0 + s, y0, color);
+  if (firstRow && road(x + 1, y - 1)) ThickSegment(img, cx, cy, x0 + s, y0, color);
 }
 
-void TMapRenderer::DrawIconsOfCell(QImage& img, const TGeometry& g, int x, int y) const {
+void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g,
+                                   int x, int y) const {
   const int s = g.Scale, h = s / 2, x0 = g.CellX(x), y0 = g.CellY(y);
-  const unsigned radiation = map_.GetRadiation(x, y);
+  const TCell cell = TCell::At(map_, x, y);
+  const unsigned radiation = cell.Radiation();
   if (radiation > 0) {
     const unsigned band = std::min((radiation - 1) / 4, 4u);
-    Blit(img, sprites_.imgRadiation[band], x0 + s - 14, y0 + s - 9);
+    Blit(img, src.imgRadiation[band], x0 + s - 14, y0 + s - 9);
   }
-  if (map_.HasBuildings(x, y)) Blit(img, sprites_.imgBuilding, x0 + 1, y0 + s - 13);
-  if (static_cast<int64_t>(map_.GetDanger(x, y)) >= settings_.Danger)
-    Blit(img, sprites_.imgDanger, x0 + 1, y0 + 1);
-  if (map_.HasMine(x, y)) Blit(img, sprites_.imgMine, x0 + s - 11, y0 + 1);
+  if (cell.HasBuildings()) Blit(img, src.imgBuilding, x0 + 1, y0 + s - 13);
+  if (static_cast<int64_t>(cell.Danger()) >= settings_.Danger)
+    Blit(img, src.imgDanger, x0 + 1, y0 + 1);
+  if (cell.HasMine()) Blit(img, src.imgMine, x0 + s - 11, y0 + 1);
   if (map_.Route(WrapCoord(x), WrapCoord(y)) != 0)
-    Blit(img, sprites_.imgPortal, x0 + h - 4, y0 + h - 4);
-  if (map_.GetMark(x, y) == 1) Blit(img, sprites_.imgAsterisk, x0 + s - 11, y0 + 1);
+    Blit(img, src.imgPortal, x0 + h - 4, y0 + h - 4);
+  if (cell.Mark() == 1) Blit(img, src.imgAsterisk, x0 + s - 11, y0 + 1);
 }
 
-void TMapRenderer::DrawLabels(QImage& img, const TGeometry& g, const TWindowColors& colors) const {
+QRect TMapRenderer::DrawLabels(QImage& img, const TGeometry& g, const TWindowColors& colors) const {
   QPainter p(&img);
   p.setFont(LabelFont());
   p.setPen(QColor::fromRgb(colors.Text));
   const QFontMetrics fm = p.fontMetrics();
   const QColor background = QColor::fromRgb(colors.Background);
+  QRect drawn;
   // Opaque text: the text's box in the background colour, then the glyphs.
   const auto label = [&](int n, int x, int y) {
     const QString text = QString::number(n);
-    p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), background);
+    const QRect box(x, y, fm.horizontalAdvance(text), fm.height());
+    p.fillRect(box, background);
     p.drawText(x, y + fm.ascent(), text);
+    drawn |= box;
   };
-  const int lastVisibleX = img.width(), lastVisibleY = img.height();
   for (int x = g.Left; x <= g.Right; ++x) {
     if (x % 2 != 0) continue;
     const int n = WrapCoord(x);
     const int at = LabelShift(n) + g.CellX(x);
-    if (at < lastVisibleX) label(n, at, 3);
+    if (at < img.width()) label(n, at, 3);
   }
   for (int y = g.Top; y <= g.Bottom; ++y) {
     const int n = WrapCoord(y);
     const int at = g.CellY(y) + 2;
-    if (at < lastVisibleY) label(n, LabelShift(n) + 9, at);
+    if (at < img.height()) label(n, LabelShift(n) + 9, at);
   }
+  return drawn;
 }
 
-void TMapRenderer::DrawHighlight(QImage& img, const TGeometry& g, const TViewState& view,
-                                 const TWindowColors& colors) const {
+QRect TMapRenderer::DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
+                                  const TWindowColors& colors) const {
   const int s = g.Scale;
   const int x0 = g.CellX(g.PlaceColumn(view.CurrentX)), y0 = g.CellY(g.PlaceRow(view.CurrentY));
   const int left = x0, right = x0 + s - 6, top = y0, bottom = y0 + s - 6;
   // Top-left, bottom-left, bottom-right, top-right: where they overlap at small
   // scales the later square wins.
   const QPoint corners[] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
+  QRect drawn;
   for (const QPoint& c : corners) {
-    FillRect(img, QRect(c, QSize(5, 5)), colors.Background);
-    FillRect(img, QRect(c + QPoint(1, 1), QSize(3, 3)), kHighlightBlue);
+    FillRect(img, c.x(), c.y(), 5, 5, colors.Background);
+    FillRect(img, c.x() + 1, c.y() + 1, 3, 3, kHighlightBlue);
+    drawn |= QRect(c, QSize(5, 5));
   }
+  return drawn;
 }
 
 void TMapRenderer::AnimationTick(TViewState& view, const QImage& imgPart, QImage& window) const {
   const TGeometry g(window.width(), window.height(), settings_.Scale, view);
   const bool draw = g.HasMapArea() && imgPart.depth() == 32;
-  if (draw) {
-    EnsureDirect(window);
-    if (view.AnimTick % 2 == 0) {
-      const int32_t tick = view.AnimTick;
-      g.ForEachDrawnCell([&](int x, int y) { AnimateCell(window, imgPart, g, tick, x, y); });
-    }
+  if (draw) EnsureDirect(window);
+  const TSources src(tiles_, sprites_);
+  const TConstPixels part(imgPart);
+  const TPixels win(window);
+  if (draw && view.AnimTick % 2 == 0) {
+    const int32_t tick = view.AnimTick;
+    g.ForEachDrawnCell([&](int x, int y) { AnimateCell(win, part, src, g, tick, x, y); });
   }
   view.AnimTick = NextAnimTick(view.AnimTick);
-  if (draw) DrawMarker(window, imgPart, g, view);
+  if (draw) DrawMarker(win, part, src, g, view);
 }
 
-void TMapRenderer::AnimateCell(QImage& window, const QImage& imgPart, const TGeometry& g,
-                               int32_t tick, int x, int y) const {
-  const bool buildings = map_.HasBuildings(x, y), portal = map_.HasPortal(x, y);
-  if ((!buildings && !portal) || map_.IsUnexplored(x, y)) return;
+void TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& part, const TSources& src,
+                               const TGeometry& g, int32_t tick, int x, int y) const {
+  const TCell cell = TCell::At(map_, x, y);
+  const bool buildings = cell.HasBuildings(), portal = cell.HasPortal();
+  if ((!buildings && !portal) || cell.IsUnexplored()) return;
   const int s = g.Scale, h = s / 2;
   // The restore area starts one pixel inside the cell, clear of the grid.
   const int ix = g.CellX(x) + 1, iy = g.CellY(y) + 1, wx = g.WindowCellX(x) + 1;
-  CopyRect(imgPart, {ix, iy}, {s, s}, window, {wx, iy});
+  CopyRect(part, ix, iy, s, s, window, wx, iy);
   if (buildings) {
     const int f = BuildingFrame(tick, x, y);
-    if (f >= 0 && f < static_cast<int>(sprites_.ImageList2.size()))
-      Blit(window, sprites_.ImageList2[f], wx, iy + s - 14);
+    if (f >= 0 && f < static_cast<int>(src.ImageList2.size()))
+      Blit(window, src.ImageList2[f], wx, iy + s - 14);
   }
   if (portal) {
     const int f = PortalFrame(tick, x, y);
-    if (f >= 0 && f < static_cast<int>(sprites_.ImageList1.size()))
-      Blit(window, sprites_.ImageList1[f], wx + h - 12, iy + h - 12);
+    if (f >= 0 && f < static_cast<int>(src.ImageList1.size()))
+      Blit(window, src.ImageList1[f], wx + h - 12, iy + h - 12);
   }
 }
 
-void TMapRenderer::DrawMarker(QImage& window, const QImage& imgPart, const TGeometry& g,
-                              const TViewState& view) const {
+void TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& part, const TSources& src,
+                              const TGeometry& g, const TViewState& view) const {
   const int col = TGeometry::Place(view.MarkerX, g.Left, g.Right);
   if (col < g.Left || col > g.Right) return;
   const int row = g.PlaceRow(view.MarkerY);
   const int s = g.Scale, h = s / 2;
   // The marker's cell and the one above it, where the previous pin stood.
   const int ix = g.CellX(col) + 1, iy = g.CellY(row) + 1 - s;
-  CopyRect(imgPart, {ix, iy}, {s + 1, 2 * s}, window, {ix + kPanelWidth, iy});
-  Blit(window, sprites_.imgMarker, g.WindowCellX(col) + 1 + h - 8,
+  CopyRect(part, ix, iy, s + 1, 2 * s, window, ix + kPanelWidth, iy);
+  Blit(window, src.imgMarker, g.WindowCellX(col) + 1 + h - 8,
        g.CellY(row) + 1 + h + MarkerBob(view.AnimTick) - 20);
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/Settings.h"
 #include "view/TGeometry.h"
+#include "view/TPixelView.h"
 #include "view/TViewState.h"
 #include "view/TWindowColors.h"
 
@@ -32,17 +33,22 @@ class TMapRenderer {
   void AnimationTick(TViewState& view, const QImage& imgPart, QImage& window) const;
 
  private:
-  void DrawTerrainCell(QImage& img, const TGeometry& g, int x, int y) const;
-  void DrawGrid(QImage& img, const TGeometry& g) const;
-  void DrawRoadsOfCell(QImage& img, const TGeometry& g, int x, int y) const;
-  void DrawIconsOfCell(QImage& img, const TGeometry& g, int x, int y) const;
-  void DrawLabels(QImage& img, const TGeometry& g, const TWindowColors& colors) const;
-  void DrawHighlight(QImage& img, const TGeometry& g, const TViewState& view,
-                     const TWindowColors& colors) const;
-  void AnimateCell(QImage& window, const QImage& imgPart, const TGeometry& g, int32_t tick, int x,
-                   int y) const;
-  void DrawMarker(QImage& window, const QImage& imgPart, const TGeometry& g,
-                  const TViewState& view) const;
+  struct TSources;  // the pictures' pixels, taken once per drawing
+
+  void DrawTerrainCell(const TPixels& img, const TSources& src, const TGeometry& g, int x, int y,
+                       QRgb background) const;
+  void DrawGridBand(const TPixels& img, const TGeometry& g, int row) const;
+  void DrawRoadsOfCell(const TPixels& img, const TGeometry& g, int x, int y) const;
+  void DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g, int x,
+                       int y) const;
+  // Both return the area they drew on.
+  QRect DrawLabels(QImage& img, const TGeometry& g, const TWindowColors& colors) const;
+  QRect DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
+                      const TWindowColors& colors) const;
+  void AnimateCell(const TPixels& window, const TConstPixels& part, const TSources& src,
+                   const TGeometry& g, int32_t tick, int x, int y) const;
+  void DrawMarker(const TPixels& window, const TConstPixels& part, const TSources& src,
+                  const TGeometry& g, const TViewState& view) const;
 
   const TMap& map_;
   const TSettings& settings_;

@@ -7,6 +7,7 @@
 
 #include "map/TMap.h"
 #include "view/PixelOps.h"
+#include "view/TCell.h"
 #include "view/TGeometry.h"
 #include "view/TMinimapRulers.h"
 
@@ -19,24 +20,21 @@ constexpr QRgb kFrameGrey = qRgb(128, 128, 128);
 constexpr QRgb kArrowOutline = qRgb(176, 176, 176);
 constexpr int kWorld = 360;
 
-// The ground byte as the map file stores it (explored, road, buildings,
-// dome, mine, portal, two terrain bits from the top).
-constexpr uint8_t kExploredBit = 0x80, kRoadBit = 0x40, kDomeBit = 0x10, kTerrainBits = 0x03;
-
 // Colour of every possible ground byte under the current settings.
 std::array<QRgb, 256> GroundColors(const TSettings& s) {
   const QRgb terrain[4] = {ToQRgb(s.ColorUnknow), ToQRgb(s.ColorRock), ToQRgb(s.ColorRiver),
                            ToQRgb(s.ColorDesert)};
   std::array<QRgb, 256> table{};
   for (int b = 0; b < 256; ++b) {
+    const TCell cell{static_cast<uint8_t>(b)};
     QRgb c = kUnexplored;
-    if (b & kExploredBit) {
-      if (b & kDomeBit)
+    if (!cell.IsUnexplored()) {
+      if (cell.HasDome())
         c = ToQRgb(s.ColorSafety);
-      else if ((b & kRoadBit) && s.ShowMiniRoad)
+      else if (cell.HasRoad() && s.ShowMiniRoad)
         c = ToQRgb(s.ColorRoad);
       else
-        c = terrain[b & kTerrainBits];
+        c = terrain[cell.Terrain()];
     }
     table[b] = c | 0xFF000000u;
   }
@@ -56,20 +54,21 @@ void TMinimapRenderer::BuildMinimap(QImage& imgMini) const {
   const std::array<QRgb, 256> colors = GroundColors(settings_);
   const QRgb route = kRouteColor | 0xFF000000u;
 
+  const TPixels mini(imgMini);
+
   // Pixel (p, q) of the first square shows location (p - 180, q - 180); its
   // column and row 0 are location 180, whose attributes sit at index -180 but
   // whose route value may be stored under either number.
   for (int q = 0; q < kWorld; ++q) {
     const int y = q - 180;
-    QRgb* row = reinterpret_cast<QRgb*>(imgMini.scanLine(q));
+    QRgb* row = mini.Row(q);
     for (int p = 0; p < kWorld; ++p) {
       const int x = p - 180;
-      QRgb c = colors[map_.GroundByte(x, y)];
       bool onRoute = map_.Route(x, y) != 0;
       if (p == 0) onRoute = onRoute || map_.Route(180, y) != 0;
       if (q == 0) onRoute = onRoute || map_.Route(x, 180) != 0;
       if (p == 0 && q == 0) onRoute = onRoute || map_.Route(180, 180) != 0;
-      row[p] = onRoute ? route : c;
+      row[p] = onRoute ? route : colors[map_.GroundByte(x, y)];  // in range: no folding
     }
   }
 
@@ -79,30 +78,27 @@ void TMinimapRenderer::BuildMinimap(QImage& imgMini) const {
     const QRgb dot = ToQRgb(settings_.ColorMiniGrid) | 0xFF000000u;
     for (int i = 0; 20 * i < kWorld; ++i)
       for (int j = 1; 4 * j < kWorld; ++j) {
-        reinterpret_cast<QRgb*>(imgMini.scanLine(4 * j))[20 * i] = dot;
-        reinterpret_cast<QRgb*>(imgMini.scanLine(20 * i))[4 * j] = dot;
+        mini.Row(4 * j)[20 * i] = dot;
+        mini.Row(20 * i)[4 * j] = dot;
       }
   }
 
-  for (int q = 0; q < kWorld; ++q) {
-    QRgb* row = reinterpret_cast<QRgb*>(imgMini.scanLine(q));
-    std::memcpy(row + kWorld, row, kWorld * sizeof(QRgb));
-  }
+  for (int q = 0; q < kWorld; ++q) std::memcpy(mini.Row(q) + kWorld, mini.Row(q), kWorld * sizeof(QRgb));
   for (int q = 0; q < kWorld; ++q)
-    std::memcpy(imgMini.scanLine(q + kWorld), imgMini.constScanLine(q),
-                kMiniImageSize * sizeof(QRgb));
+    std::memcpy(mini.Row(q + kWorld), mini.Row(q), kMiniImageSize * sizeof(QRgb));
 }
 
 void TMinimapRenderer::DrawMinimapPanel(const TViewState& view, const TWindowColors& colors,
                                         const QImage& imgMini, QImage& window) const {
   EnsureDirect(window);
-  FillRect(window, QRect(QPoint(0, 25), QPoint(270, 295)), colors.Background);
+  const TPixels win(window);
+  FillRect(win, 0, 25, 271, 271, colors.Background);
 
   const int rx = MiniRulerOffsetX(view), ry = MiniRulerOffsetY(view);
-  CopyRect(rulers_.ImgMiniTop, {rx, 0}, {250, 9}, window, {11, 26});
-  CopyRect(rulers_.ImgMiniBottom, {rx, 0}, {250, 9}, window, {11, 286});
-  CopyRect(rulers_.ImgMiniRight, {0, ry}, {9, 250}, window, {261, 36});
-  CopyRect(rulers_.ImgMiniLeft, {0, ry}, {9, 250}, window, {1, 36});
+  CopyRect(TConstPixels(rulers_.ImgMiniTop), rx, 0, 250, 9, win, 11, 26);
+  CopyRect(TConstPixels(rulers_.ImgMiniBottom), rx, 0, 250, 9, win, 11, 286);
+  CopyRect(TConstPixels(rulers_.ImgMiniRight), 0, ry, 9, 250, win, 261, 36);
+  CopyRect(TConstPixels(rulers_.ImgMiniLeft), 0, ry, 9, 250, win, 1, 36);
 
   {
     static constexpr QPoint kArrows[8][3] = {
@@ -117,15 +113,16 @@ void TMinimapRenderer::DrawMinimapPanel(const TViewState& view, const TWindowCol
     for (const auto& a : kArrows) p.drawPolygon(a, 3);
   }
 
-  CopyRect(imgMini, {MiniLeft(view) + 180, MiniTop(view) + 180}, {kMiniSize, kMiniSize}, window,
-           {kMiniLeft, kMiniTop});
+  const TPixels win2(window);  // the painter may have detached a shared surface
+  CopyRect(TConstPixels(imgMini), MiniLeft(view) + 180, MiniTop(view) + 180, kMiniSize, kMiniSize,
+           win2, kMiniLeft, kMiniTop);
 
-  Outline(window, 0, 25, 270, 295, kFrameGrey);
-  Outline(window, 10, 35, 260, 285, kFrameGrey);
+  Outline(win2, 0, 25, 270, 295, kFrameGrey);
+  Outline(win2, 10, 35, 260, 285, kFrameGrey);
 
   const TGeometry g(window.width(), window.height(), settings_.Scale, view);
   const TRegionFrame f = MinimapRegionFrame(g, view);
-  Outline(window, f.X1 + kMiniLeft, f.Y1 + kMiniTop, f.X2 + kMiniLeft, f.Y2 + kMiniTop,
+  Outline(win2, f.X1 + kMiniLeft, f.Y1 + kMiniTop, f.X2 + kMiniLeft, f.Y2 + kMiniTop,
           ToQRgb(settings_.ColorRegionFrame));
 }
 

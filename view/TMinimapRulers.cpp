@@ -67,11 +67,12 @@ QImage BuildStrip(TSide side) {
   // the tick on the others.
   const int tickAt = (side == TSide::Top || side == TSide::Left) ? thick - 1 : 0;
   const int labelFrom = (side == TSide::Top || side == TSide::Left) ? 1 : 2;
+  const TPixels pixels(strip);
   const auto put = [&](int along, int across) {
     if (horizontal)
-      SetPixel(strip, along, across, kMark);
+      SetPixel(pixels, along, across, kMark);
     else
-      SetPixel(strip, across, along, kMark);
+      SetPixel(pixels, across, along, kMark);
   };
   // Ticks one step beyond both ends, so that labels cut by an end show the
   // same pixels as their copy 360 pixels on.

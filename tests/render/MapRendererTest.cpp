@@ -193,6 +193,27 @@ TEST_F(MapRendererTest, OddScaleLinkStopsOnePixelShortOfTheCentre) {
   EXPECT_NE(Part(x0 - 10, cy), Road());
 }
 
+TEST_F(MapRendererTest, IconsLieOverRoadsOfTheRowsAboveAndBelow) {
+  settings_.Scale = 20;
+  const TGeometry g = Geometry();
+  for (int i = -2; i <= 2; ++i)
+    for (int j = -2; j <= 2; ++j) Explore(i, j, 0);
+  // A vertical link from (0, 1) up to (0, 0) runs under the building of (0, 0).
+  map_->SetRoad(0, 0, true);
+  map_->SetRoad(0, 1, true);
+  map_->SetBuildings(0, 0, true);
+  // A link from (1, -1) down to (0, 0)'s row... and into the pennant of (0, 0)
+  // from the up-right location (1, -1).
+  map_->SetRoad(1, -1, true);
+  map_->Route(0, 0) = -1;
+  Draw();
+  const int x0 = g.CellX(0), y0 = g.CellY(0);
+  EXPECT_EQ(Part(x0 + 10, y0 + 17), Rgb24(TTestPictures::kBuilding));
+  EXPECT_EQ(Part(x0 + 10, y0 + 10), Rgb24(TTestPictures::kPortal));
+  EXPECT_EQ(Part(x0 + 10, y0 + 19), Road());  // the link itself is there
+  EXPECT_EQ(Part(x0 + 16, y0 + 4), Road());
+}
+
 TEST_F(MapRendererTest, RoadsOffDrawsNoLinks) {
   settings_.ShowRoad = false;
   Explore(0, 0, 0);
