@@ -1,0 +1,379 @@
+// Benchmarks of the own map file format: saving and loading a fully explored
+// map with three description lines of about 40 bytes on every location, each
+// measured beside one plain write or read of the same number of bytes in the
+// same run, and the resident memory of an empty and of that full map.
+//
+// Each save or load iteration also times the plain operation right after it,
+// so both see the same disk and page-cache state. The benchmark's own time is
+// the save or load; the counters carry the plain time and the ratio, and a
+// summary is printed when the program ends.
+//
+// The files go to a fresh folder under $VR_BENCH_DIR (default: the system's
+// temporary folder), which is removed at the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FileLayer.h"
+#include "map/TMap.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using vr::TMap;
+
+double Since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "core_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// ---- the full map -----------------------------------------------------------
+
+uint32_t Mix(int x, int y) {
+  uint32_t h = static_cast<uint32_t>(x + 1000) * 2654435761u ^ static_cast<uint32_t>(y + 1000) * 40503u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return h;
+}
+
+// Every location explored with varied attributes (the attribute operations
+// reach the 360 x 360 locations of the wrapping world), and three description
+// lines of about 40 bytes on every one of the 361 x 361 cells of the plane.
+void FillFullMap(TMap& m) {
+  static const char* const kNotes[] = {"ruins, two mutants seen near the road",
+                                       "abandoned shop, nothing left inside",
+                                       "quiet place, good for a night's rest",
+                                       "radiation spot in the north-west part"};
+  char buf[96];
+  for (int y = vr::kMinCoord; y <= vr::kMaxCoord; ++y) {
+    for (int x = vr::kMinCoord; x <= vr::kMaxCoord; ++x) {
+      const uint32_t h = Mix(x, y);
+      m.SetUnexplored(x, y, false);
+      m.SetTerrain(x, y, static_cast<int>(h & 3));
+      m.SetRoad(x, y, h & 4);
+      m.SetDome(x, y, (h & 0x18) == 0x18);
+      m.SetMine(x, y, (h & 0x60) == 0x60);
+      const bool portal = (h >> 7) % 16 == 0;
+      m.SetPortal(x, y, portal);
+      m.SetBuildings(x, y, h & 0x800);
+      m.SetRadiation(x, y, static_cast<int>((h >> 12) & 63));
+      m.SetMark(x, y, static_cast<int>((h >> 18) & 3));
+      m.SetMonsters(x, y, static_cast<int>((h >> 20) & 15));
+      m.SetDanger(x, y, static_cast<int>((h >> 24) & 15));
+      TMap::TLines& lines = m.Lines(x, y);
+      std::snprintf(buf, sizeof buf, "Location %d/%d: %s", x, y, kNotes[h % 4]);
+      lines.push_back(std::string(buf).substr(0, 40));
+      if (portal)
+        std::snprintf(buf, sizeof buf, "teleport to [%d/%d], costs 100 gold", -y, x);
+      else
+        std::snprintf(buf, sizeof buf, "seen on day %u by the scouting party", h % 997);
+      lines.push_back(std::string(buf).substr(0, 40));
+      std::snprintf(buf, sizeof buf, "danger %u, monsters %u, radiation %u ok", (h >> 24) & 15,
+                    (h >> 20) & 15, (h >> 12) & 63);
+      lines.push_back(std::string(buf).substr(0, 40));
+    }
+  }
+  m.BuildPortalLinks();
+  m.Modified = false;
+}
+
+TMap& FullMap() {
+  static TMap* const map = [] {
+    auto* m = new TMap;
+    FillFullMap(*m);
+    return m;
+  }();
+  return *map;
+}
+
+// ---- files ------------------------------------------------------------------
+
+struct TBenchDir {
+  std::filesystem::path dir;
+  TBenchDir() {
+    const char* base = std::getenv("VR_BENCH_DIR");
+    std::string templ = (base && *base ? std::filesystem::path(base)
+                                       : std::filesystem::temp_directory_path()) /
+                        "vr-core-bench-XXXXXX";
+    if (::mkdtemp(templ.data()) == nullptr) Fail("cannot create a folder for the files");
+    dir = templ;
+  }
+  ~TBenchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string File(const char* name) const { return (dir / name).string(); }
+};
+
+TBenchDir& Dir() {
+  static TBenchDir dir;
+  return dir;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) Fail("cannot read " + path);
+  std::string bytes;
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::fclose(f);
+  return bytes;
+}
+
+// The saved file of the full map; its size is what the plain write and read
+// move.
+const std::string& SavedBytes() {
+  static const std::string bytes = [] {
+    const std::string path = Dir().File("full.rqm");
+    std::string fileName;
+    const vr::TSaveResult r = FullMap().SaveToFile(path, fileName);
+    if (!r.saved) Fail("cannot save the full map");
+    return ReadWhole(path);
+  }();
+  return bytes;
+}
+
+// One plain buffered write of the whole buffer; with `durable` it is flushed
+// to the disk as the map writer does.
+void PlainWrite(const std::string& path, const std::string& bytes, bool durable) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) Fail("cannot create " + path);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) Fail("write failed");
+  if (std::fflush(f) != 0) Fail("flush failed");
+  if (durable && ::fsync(::fileno(f)) != 0) Fail("fsync failed");
+  std::fclose(f);
+}
+
+// One plain read of the whole file into a buffer of its size.
+void PlainRead(const std::string& path, std::string& buffer) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) Fail("cannot open " + path);
+  const size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
+  std::fclose(f);
+  if (n != buffer.size()) Fail("short read of " + path);
+  benchmark::DoNotOptimize(buffer.data());
+}
+
+// The machine's file system without the fsync of Flush, to see the cost of the
+// writer itself beside a plain write that does not wait for the disk either.
+class TNoSyncFileSystem final : public vr::TFileSystem {
+ public:
+  bool Exists(const std::string& path) const override { return local_.Exists(path); }
+  std::unique_ptr<vr::TReadFile> OpenRead(const std::string& path, vr::Utf8& error) override {
+    return local_.OpenRead(path, error);
+  }
+  std::unique_ptr<vr::TWriteFile> CreateTemp(const std::string& target, std::string& tempPath,
+                                             vr::Utf8& error) override {
+    auto file = local_.CreateTemp(target, tempPath, error);
+    return file ? std::make_unique<TNoSyncFile>(std::move(file)) : nullptr;
+  }
+  bool Rename(const std::string& from, const std::string& to, vr::Utf8& error) override {
+    return local_.Rename(from, to, error);
+  }
+  void Remove(const std::string& path) override { local_.Remove(path); }
+
+ private:
+  class TNoSyncFile final : public vr::TWriteFile {
+   public:
+    explicit TNoSyncFile(std::unique_ptr<vr::TWriteFile> f) : f_(std::move(f)) {}
+    bool Write(const char* buf, size_t n, vr::Utf8& error) override {
+      return f_->Write(buf, n, error);
+    }
+    bool Flush(vr::Utf8&) override { return true; }
+    bool Close(vr::Utf8& error) override { return f_->Close(error); }
+
+   private:
+    std::unique_ptr<vr::TWriteFile> f_;
+  };
+  vr::TFileSystem& local_ = vr::LocalFileSystem();
+};
+
+// ---- resident memory ----------------------------------------------------------
+
+double ResidentMiB() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long size = 0, resident = 0;
+  if (!f || std::fscanf(f, "%ld %ld", &size, &resident) != 2) Fail("cannot read /proc/self/statm");
+  std::fclose(f);
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
+}
+
+double HeapMiB() {
+  const struct mallinfo2 mi = ::mallinfo2();
+  return static_cast<double>(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
+}
+
+// ---- what the summary prints ------------------------------------------------------
+
+struct TSummary {
+  struct TPair {
+    std::string name, plain;
+    double op = 0, plainTime = 0;
+    int n = 0;
+  };
+  std::vector<TPair> pairs;
+  double rssEmpty = -1, rssFull = -1, heapEmpty = -1, heapFull = -1;
+  size_t fileBytes = 0;
+
+  void Add(const std::string& name, const std::string& plain, double op, double plainTime,
+           int n) {
+    for (TPair& p : pairs)
+      if (p.name == name) {
+        p = TPair{name, plain, op, plainTime, n};
+        return;
+      }
+    pairs.push_back(TPair{name, plain, op, plainTime, n});
+  }
+
+  ~TSummary() {
+    if (pairs.empty() && rssEmpty < 0) return;
+    std::printf("\n---- core map file summary ----\n");
+    if (fileBytes) std::printf("full map file: %zu bytes (%.2f MiB)\n", fileBytes, fileBytes / 1048576.0);
+    for (const TPair& p : pairs)
+      std::printf("%-14s %8.2f ms   %-20s %8.2f ms   %s/%s ratio: %.2f\n", p.name.c_str(),
+                  1e3 * p.op / p.n, p.plain.c_str(), 1e3 * p.plainTime / p.n, p.name.c_str(),
+                  p.plain.c_str(), p.op / p.plainTime);
+    if (rssEmpty >= 0)
+      std::printf("resident memory: empty TMap %.1f MiB, full map %.1f MiB "
+                  "(heap in use: %.1f MiB, %.1f MiB)\n",
+                  rssEmpty, rssFull, heapEmpty, heapFull);
+    std::fflush(stdout);
+  }
+};
+
+TSummary& Summary() {
+  static TSummary s;
+  return s;
+}
+
+void Report(benchmark::State& state, const std::string& name, const std::string& plain,
+            double opTotal, double plainTotal) {
+  const int n = static_cast<int>(state.iterations());
+  state.counters["plain_ms"] = benchmark::Counter(1e3 * plainTotal / n);
+  state.counters["ratio"] = benchmark::Counter(opTotal / plainTotal);
+  state.counters["MiB"] = benchmark::Counter(SavedBytes().size() / 1048576.0);
+  state.SetBytesProcessed(static_cast<int64_t>(SavedBytes().size()) * n);
+  Summary().fileBytes = SavedBytes().size();
+  Summary().Add(name, plain, opTotal, plainTotal, n);
+}
+
+// ---- benchmarks -----------------------------------------------------------------
+
+// Runs first, before the other benchmarks have filled the heap.
+void BM_MapMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    ::malloc_trim(0);
+    const double rss0 = ResidentMiB(), heap0 = HeapMiB();
+    auto map = std::make_unique<TMap>();
+    const double rss1 = ResidentMiB(), heap1 = HeapMiB();
+    FillFullMap(*map);
+    const double rss2 = ResidentMiB(), heap2 = HeapMiB();
+    benchmark::DoNotOptimize(map.get());
+    map.reset();
+    state.counters["empty_map_MiB"] = rss1 - rss0;
+    state.counters["full_map_MiB"] = rss2 - rss0;
+    state.counters["empty_heap_MiB"] = heap1 - heap0;
+    state.counters["full_heap_MiB"] = heap2 - heap0;
+    Summary().rssEmpty = rss1 - rss0;
+    Summary().rssFull = rss2 - rss0;
+    Summary().heapEmpty = heap1 - heap0;
+    Summary().heapFull = heap2 - heap0;
+  }
+}
+BENCHMARK(BM_MapMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// SaveToFile through the machine's file system (temporary file, fsync,
+// rename), beside a plain fwrite + fsync of the same bytes.
+void BM_SaveMap(benchmark::State& state) {
+  TMap& map = FullMap();
+  const std::string& bytes = SavedBytes();
+  const std::string target = Dir().File("save.rqm"), plain = Dir().File("plain.bin");
+  double opTotal = 0, plainTotal = 0;
+  for (auto _ : state) {
+    std::string fileName;
+    auto t0 = Clock::now();
+    const vr::TSaveResult r = map.SaveToFile(target, fileName);
+    const double op = Since(t0);
+    if (!r.saved) Fail("save failed");
+    t0 = Clock::now();
+    PlainWrite(plain, bytes, /*durable=*/true);
+    const double pl = Since(t0);
+    state.SetIterationTime(op);
+    opTotal += op;
+    plainTotal += pl;
+  }
+  Report(state, "save", "plain-write+fsync", opTotal, plainTotal);
+}
+BENCHMARK(BM_SaveMap)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// The same without waiting for the disk on either side: the writer's own cost.
+void BM_SaveMapNoSync(benchmark::State& state) {
+  TMap& map = FullMap();
+  const std::string& bytes = SavedBytes();
+  const std::string target = Dir().File("save.rqm"), plain = Dir().File("plain.bin");
+  TNoSyncFileSystem fs;
+  double opTotal = 0, plainTotal = 0;
+  for (auto _ : state) {
+    std::string fileName;
+    auto t0 = Clock::now();
+    const vr::TSaveResult r = map.SaveToFile(target, fileName, fs);
+    const double op = Since(t0);
+    if (!r.saved) Fail("save failed");
+    t0 = Clock::now();
+    PlainWrite(plain, bytes, /*durable=*/false);
+    const double pl = Since(t0);
+    state.SetIterationTime(op);
+    opTotal += op;
+    plainTotal += pl;
+  }
+  Report(state, "save-nosync", "plain-write", opTotal, plainTotal);
+}
+BENCHMARK(BM_SaveMapNoSync)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// LoadFromFile of the saved full map into a cleared map (as the load command
+// does; the Clear is not timed), beside one fread of the whole file.
+void BM_LoadMap(benchmark::State& state) {
+  const std::string& bytes = SavedBytes();
+  const std::string path = Dir().File("full.rqm");
+  std::string buffer(bytes.size(), '\0');
+  static TMap* const map = new TMap;
+  double opTotal = 0, plainTotal = 0;
+  for (auto _ : state) {
+    map->Clear();
+    std::string fileName;
+    auto t0 = Clock::now();
+    const vr::TLoadResult r = map->LoadFromFile(path, fileName);
+    const double op = Since(t0);
+    if (!r.opened || !r.message.empty()) Fail("load failed");
+    t0 = Clock::now();
+    PlainRead(path, buffer);
+    const double pl = Since(t0);
+    state.SetIterationTime(op);
+    opTotal += op;
+    plainTotal += pl;
+  }
+  if (map->Lines(0, 0) != FullMap().Lines(0, 0) ||
+      map->GroundByte(7, -3) != FullMap().GroundByte(7, -3) ||
+      map->PortalLinks() != FullMap().PortalLinks())
+    Fail("the loaded map differs from the saved one");
+  Report(state, "load", "plain-read", opTotal, plainTotal);
+}
+BENCHMARK(BM_LoadMap)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,164 @@
+#pragma once
+// Shared helpers of the fuzz targets: the invariant check and the comparisons
+// of whole maps.
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "map/TMap.h"
+
+// A broken invariant stops the run at once, so that libFuzzer (or the replay
+// driver) reports it with the input that caused it.
+#define VR_CHECK(cond)                                                            \
+  do {                                                                            \
+    if (!(cond)) {                                                                \
+      std::fprintf(stderr, "%s:%d: invariant broken: %s\n", __FILE__, __LINE__, #cond); \
+      std::fflush(stderr);                                                        \
+      __builtin_trap();                                                           \
+    }                                                                             \
+  } while (0)
+
+namespace vr::fuzz {
+
+// Every walk index pair, in the file format's order.
+template <class F>
+void ForEachCell(F f) {
+  for (int y = kMinCoord; y <= kMaxCoord; ++y)
+    for (int x = kMinCoord; x <= kMaxCoord; ++x) f(x, y);
+}
+
+inline bool IsExploredByte(uint8_t ground) { return ground & 0x80; }
+
+// Description lists as the readers promise them: no empty line and no line
+// twice within one location.
+inline void CheckLines(const TMap& map) {
+  std::unordered_set<std::string> seen;
+  ForEachCell([&](int x, int y) {
+    const TMap::TLines& lines = map.Lines(x, y);
+    if (lines.empty()) return;
+    seen.clear();
+    for (const Cp1251& line : lines) {
+      VR_CHECK(!line.empty());
+      VR_CHECK(seen.insert(line).second);
+    }
+  });
+}
+
+// `copy` was written from `orig` and read back into an empty map: explored
+// cells and every description list must match, unexplored cells are empty.
+// The lists of `orig` are checked on the way (CheckLines), to save a walk:
+// every walk over the 130321 cells costs the fuzzer executions. With
+// `onlyExplored`, `orig` may have no bytes in its unexplored cells either.
+inline void CheckRoundTrip(const TMap& orig, const TMap& copy, bool onlyExplored) {
+  std::unordered_set<std::string> seen;
+  ForEachCell([&](int x, int y) {
+    if (IsExploredByte(orig.GroundByte(x, y))) {
+      VR_CHECK(copy.GroundByte(x, y) == orig.GroundByte(x, y));
+      VR_CHECK(copy.SecondByte(x, y) == orig.SecondByte(x, y));
+      VR_CHECK(copy.ThirdByte(x, y) == orig.ThirdByte(x, y));
+    } else {
+      if (onlyExplored)
+        VR_CHECK(orig.GroundByte(x, y) == 0 && orig.SecondByte(x, y) == 0 &&
+                 orig.ThirdByte(x, y) == 0);
+      VR_CHECK(copy.GroundByte(x, y) == 0);
+      VR_CHECK(copy.SecondByte(x, y) == 0);
+      VR_CHECK(copy.ThirdByte(x, y) == 0);
+    }
+    const TMap::TLines& lines = orig.Lines(x, y);
+    if (lines.empty()) {
+      VR_CHECK(copy.Lines(x, y).empty());
+      return;
+    }
+    VR_CHECK(copy.Lines(x, y) == lines);
+    seen.clear();
+    for (const Cp1251& line : lines) {
+      VR_CHECK(!line.empty());
+      VR_CHECK(seen.insert(line).second);
+    }
+  });
+  // The links of the copy are those of the original whose portal cell was
+  // explored (an unexplored cell keeps its portal bit only in a version-0 file).
+  std::vector<TPortalLink> expected;
+  for (const TPortalLink& l : orig.PortalLinks())
+    if (!orig.IsUnexplored(l.FromX, l.FromY)) expected.push_back(l);
+  VR_CHECK(copy.PortalLinks() == expected);
+}
+
+// Two maps with the same bytes, lines and links.
+inline void CheckSame(const TMap& a, const TMap& b) {
+  ForEachCell([&](int x, int y) {
+    VR_CHECK(a.GroundByte(x, y) == b.GroundByte(x, y));
+    VR_CHECK(a.SecondByte(x, y) == b.SecondByte(x, y));
+    VR_CHECK(a.ThirdByte(x, y) == b.ThirdByte(x, y));
+    VR_CHECK(a.Lines(x, y) == b.Lines(x, y));
+  });
+  VR_CHECK(a.PortalLinks() == b.PortalLinks());
+}
+
+// No bytes and no lines. The portal links are not looked at: Clear keeps them
+// (spec Part 2.1), so they belong to whatever was loaded before.
+inline bool IsEmpty(const TMap& map) {
+  bool empty = true;
+  ForEachCell([&](int x, int y) {
+    if (map.GroundByte(x, y) || map.SecondByte(x, y) || map.ThirdByte(x, y) ||
+        !map.Lines(x, y).empty())
+      empty = false;
+  });
+  return empty;
+}
+
+inline bool HasLineWithNul(const TMap& map) {
+  bool found = false;
+  ForEachCell([&](int x, int y) {
+    for (const Cp1251& line : map.Lines(x, y))
+      if (line.find('\0') != line.npos) found = true;
+  });
+  return found;
+}
+
+}  // namespace vr::fuzz
+
+#include "fuzz/TMemoryFileSystem.h"
+
+namespace vr::fuzz {
+
+// What a user does after loading a map: saves it. `a` holds what was read from
+// the input, `b` is empty. The save is read back into `b` and compared; then
+// `overlay` lays the same input over `b` once more, which must give `a` again
+// (the cells it stores replace, its lines are already there).
+template <class Overlay>
+void SaveReloadOverlay(TMap& a, TMap& b, TMemoryFileSystem& fs, bool onlyExplored,
+                       Overlay overlay) {
+  const size_t filesBefore = fs.Files.size();
+  std::string fileName = "unchanged";
+  const TSaveResult saved = a.SaveToFile("out.rqm", fileName, fs);
+  if (!saved.saved) {
+    // The only map the writer refuses after a load: a description line with a
+    // 0 byte, which the game import takes from a text line.
+    VR_CHECK(HasLineWithNul(a));
+    VR_CHECK(!saved.message.empty());
+    VR_CHECK(fileName == "unchanged");
+    VR_CHECK(fs.Files.size() == filesBefore);  // no temporary file left
+    CheckLines(a);
+    return;
+  }
+  VR_CHECK(saved.message.empty());
+  VR_CHECK(fileName == "out.rqm");
+  VR_CHECK(!a.Modified);
+  VR_CHECK(fs.Files.size() == filesBefore + 1);
+  const std::string* out = fs.Get("out.rqm");
+  VR_CHECK(out != nullptr && out->size() >= 20 && out->compare(0, 4, "RQM\x01", 4) == 0);
+
+  const TLoadResult loaded = b.LoadFromFile("out.rqm", fileName, fs);
+  VR_CHECK(loaded.opened);
+  VR_CHECK(loaded.message.empty());
+  VR_CHECK(fileName == "out.rqm");
+  VR_CHECK(!b.Modified);
+  CheckRoundTrip(a, b, onlyExplored);
+
+  overlay(b);
+  CheckSame(a, b);
+}
+
+}  // namespace vr::fuzz

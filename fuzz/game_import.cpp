@@ -1,0 +1,44 @@
+// Fuzz target: TMap::ImportGameMap, the game's map text files, followed by a
+// save of the imported map and a load of it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/Text.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/TMemoryFileSystem.h"
+#include "map/TMap.h"
+
+using namespace vr;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TMap* const a = new TMap;
+  static TMap* const b = new TMap;
+  a->Clear();
+  b->Clear();
+  a->Modified = false;
+
+  TMemoryFileSystem fs;
+  fs.ReadChunk = 61;
+  fs.Chunk = 4093;
+  fs.Put("in.txt", std::string(reinterpret_cast<const char*>(data), size));
+
+  const TLoadResult r = a->ImportGameMap("in.txt", fs);
+  VR_CHECK(r.opened);
+  // Nothing applied leaves the map as it was; anything applied sets Modified.
+  if (!a->Modified) VR_CHECK(fuzz::IsEmpty(*a));
+  // Description lines are trimmed text of at most 999 bytes.
+  fuzz::ForEachCell([&](int x, int y) {
+    for (const Cp1251& line : a->Lines(x, y)) {
+      VR_CHECK(line.size() <= 999);
+      VR_CHECK(Trim(line).size() == line.size());
+    }
+  });
+
+  fuzz::SaveReloadOverlay(*a, *b, fs, /*onlyExplored=*/true, [&](TMap& m) {
+    const TLoadResult again = m.ImportGameMap("in.txt", fs);
+    VR_CHECK(again.opened);
+    VR_CHECK(again.message == r.message);
+  });
+  return 0;
+}

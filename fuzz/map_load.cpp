@@ -1,0 +1,63 @@
+// Fuzz target: TMap::LoadFromFile, the own map format (and, for files that
+// begin with "#BE", the hand-over to the game import), followed by what a user
+// does next: save the map and load it again.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/TMemoryFileSystem.h"
+#include "map/TMap.h"
+
+using namespace vr;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Two maps for the whole run: building one costs more than a small load.
+  static TMap* const a = new TMap;
+  static TMap* const b = new TMap;
+  a->Clear();
+  b->Clear();
+
+  TMemoryFileSystem fs;
+  fs.ReadChunk = 61;  // short reads: lines and records cross buffer refills
+  fs.Chunk = 4093;    // the writer drains many times
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  fs.Put("in.rqm", input);
+
+  std::string fileName = "unchanged";
+  const TLoadResult r = a->LoadFromFile("in.rqm", fileName, fs);
+  VR_CHECK(r.opened);
+
+  const bool magic = size >= 3 && input.compare(0, 3, "RQM") == 0;
+  const bool game = size >= 3 && input.compare(0, 3, "#BE") == 0;
+  if (size >= 3 && !magic && !game) {
+    // Unrecognised format: only the message, the map is untouched.
+    VR_CHECK(!r.message.empty());
+    VR_CHECK(fileName == "unchanged");
+    VR_CHECK(!a->Modified);
+    VR_CHECK(fuzz::IsEmpty(*a));
+    return 0;
+  }
+  bool onlyExplored = false;
+  if (game) {
+    VR_CHECK(fileName == "unchanged");  // an import does not name the map file
+  } else {
+    VR_CHECK(fileName == "in.rqm");
+    VR_CHECK(!a->Modified);
+    // Fewer than four bytes or a later version: nothing is read.
+    const int version = size >= 4 ? static_cast<unsigned char>(input[3]) : -1;
+    if (version < 0 || version > 1) VR_CHECK(fuzz::IsEmpty(*a));
+    if (version < 0) VR_CHECK(!r.message.empty());
+    if (version > 1) VR_CHECK(r.message.empty());
+    // Version 1 stores explored cells only.
+    if (version == 1) onlyExplored = true;
+  }
+
+  fuzz::SaveReloadOverlay(*a, *b, fs, onlyExplored, [&](TMap& m) {
+    std::string name;
+    const TLoadResult again = m.LoadFromFile("in.rqm", name, fs);
+    VR_CHECK(again.opened);
+    VR_CHECK(again.message == r.message);
+  });
+  return 0;
+}
