@@ -15,13 +15,13 @@ bool IsDirect(QImage::Format f) {
          f == QImage::Format_ARGB32_Premultiplied;
 }
 
-// Clips [a, a + n) to [0, limit); false when nothing is left.
-bool ClipSpan(int& a, int& n, int limit) {
-  if (a < 0) {
-    n += a;
-    a = 0;
+// Clips [a, a + n) to [lo, hi); false when nothing is left.
+bool ClipSpan(int& a, int& n, int lo, int hi) {
+  if (a < lo) {
+    n -= lo - a;
+    a = lo;
   }
-  n = std::min(n, limit - a);
+  n = std::min(n, hi - a);
   return n > 0;
 }
 
@@ -44,7 +44,7 @@ void EnsureDirect(QImage& image) {
 }
 
 void FillRect(const TPixels& dst, int x, int y, int w, int h, QRgb color) {
-  if (!ClipSpan(x, w, dst.width) || !ClipSpan(y, h, dst.height)) return;
+  if (!ClipSpan(x, w, 0, dst.width) || !ClipSpan(y, h, dst.top, dst.Bottom())) return;
   color |= 0xFF000000u;
   for (int j = y; j < y + h; ++j) {
     QRgb* row = dst.Row(j) + x;
@@ -67,15 +67,17 @@ void Outline(const TPixels& dst, int x1, int y1, int x2, int y2, QRgb color) {
 
 void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixels& dst, int dx,
               int dy) {
-  // Clip against the source, then against the destination, moving both ends.
-  const auto clip = [](int& s, int& d, int& n, int srcLimit, int dstLimit) {
-    const int lead = std::max({0, -s, -d});
+  // Clip against the source and the destination, moving both ends together.
+  const auto clip = [](int& s, int& d, int& n, int srcLo, int srcHi, int dstLo, int dstHi) {
+    const int lead = std::max({0, srcLo - s, dstLo - d});
     s += lead;
     d += lead;
-    n = std::min({n - lead, srcLimit - s, dstLimit - d});
+    n = std::min({n - lead, srcHi - s, dstHi - d});
     return n > 0;
   };
-  if (!clip(sx, dx, w, src.width, dst.width) || !clip(sy, dy, h, src.height, dst.height)) return;
+  if (!clip(sx, dx, w, 0, src.width, 0, dst.width) ||
+      !clip(sy, dy, h, src.top, src.Bottom(), dst.top, dst.Bottom()))
+    return;
   const size_t bytes = static_cast<size_t>(w) * sizeof(QRgb);
   const bool same = static_cast<const void*>(src.bits) == static_cast<const void*>(dst.bits);
   if (same) {
@@ -100,10 +102,10 @@ void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixe
 void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y) {
   int sx = 0, sy = 0, w = sprite.width, h = sprite.height;
   if (x < 0) sx = -x;
-  if (y < 0) sy = -y;
-  int dx = x + sx, dy = y + sy;
+  if (y < dst.top) sy = dst.top - y;
+  const int dx = x + sx, dy = y + sy;
   w = std::min(w - sx, dst.width - dx);
-  h = std::min(h - sy, dst.height - dy);
+  h = std::min(h - sy, dst.Bottom() - dy);
   if (w <= 0 || h <= 0) return;
   const QRgb* in = sprite.Row(sy) + sx;
   QRgb* out = dst.Row(dy) + dx;
@@ -112,6 +114,9 @@ void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y) {
 }
 
 void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
+  if (std::max(y0, y1) + 1 < dst.top || std::min(y0, y1) - 1 >= dst.Bottom() ||
+      std::max(x0, x1) + 1 < 0 || std::min(x0, x1) - 1 >= dst.width)
+    return;
   // Horizontal and vertical links sweep a plain rectangle.
   if (y0 == y1) {
     FillRect(dst, std::min(x0, x1) - 1, y0 - 1, std::abs(x1 - x0) + 3, 3, color);
@@ -174,7 +179,7 @@ void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color
   color |= 0xFF000000u;
   for (int r = 0; r < rows; ++r) {
     const int py = top + r;
-    if (py < 0 || py >= dst.height) continue;
+    if (py < dst.top || py >= dst.Bottom()) continue;
     const int a = std::max(lo[r], 0), b = std::min(hi[r], dst.width - 1);
     if (a > b) continue;
     QRgb* row = dst.Row(py);

@@ -65,8 +65,12 @@ QFont LabelFont() {
 
 }  // namespace
 
+// Everything a drawing reads, taken once per drawing: the pictures' pixels,
+// and the folded world coordinates of every drawn column and row and their
+// neighbours, so that no cell folds its coordinates again.
 struct TMapRenderer::TSources {
-  explicit TSources(const TTerrainTiles& tiles, const TMapSprites& sprites)
+  TSources(const TTerrainTiles& tiles, const TMapSprites& sprites, const TMap& map,
+           const TGeometry& g)
       : imgSafety(tiles.imgSafety),
         imgRiver(tiles.imgRiver),
         imgDesert(tiles.imgDesert),
@@ -78,11 +82,22 @@ struct TMapRenderer::TSources {
         imgMine(sprites.imgMine),
         imgPortal(sprites.imgPortal),
         imgAsterisk(sprites.imgAsterisk),
-        imgMarker(sprites.imgMarker) {
+        imgMarker(sprites.imgMarker),
+        map_(map),
+        firstCol_(g.Left - 1),
+        firstRow_(g.Top - 1) {
     for (size_t i = 0; i < imgRadiation.size(); ++i)
       imgRadiation[i] = TConstPixels(sprites.imgRadiation[i]);
     for (const QImage& f : sprites.ImageList1) ImageList1.emplace_back(f);
     for (const QImage& f : sprites.ImageList2) ImageList2.emplace_back(f);
+    for (int x = g.Left - 1; x <= g.Right + 2; ++x) {
+      colIndex_.push_back(WrapIndex(x));
+      colCoord_.push_back(WrapCoord(x));
+    }
+    for (int y = g.Top - 1; y <= g.Bottom + 2; ++y) {
+      rowIndex_.push_back(WrapIndex(y));
+      rowCoord_.push_back(WrapCoord(y));
+    }
   }
 
   const TConstPixels& Tile(bool dome, unsigned terrain) const {
@@ -95,10 +110,29 @@ struct TMapRenderer::TSources {
     }
   }
 
+  // Drawn cells and their neighbours come from the tables.
+  TCell Cell(int x, int y) const {
+    const size_t i = static_cast<size_t>(x - firstCol_), j = static_cast<size_t>(y - firstRow_);
+    if (i < colIndex_.size() && j < rowIndex_.size())
+      return TCell::AtIndex(map_, colIndex_[i], rowIndex_[j]);
+    return TCell::At(map_, x, y);
+  }
+  // The route plane is indexed by WrapCoord, not by the attributes' fold.
+  bool OnRoute(int x, int y) const {
+    const size_t i = static_cast<size_t>(x - firstCol_), j = static_cast<size_t>(y - firstRow_);
+    if (i < colCoord_.size() && j < rowCoord_.size()) return map_.Route(colCoord_[i], rowCoord_[j]) != 0;
+    return map_.Route(WrapCoord(x), WrapCoord(y)) != 0;
+  }
+
   TConstPixels imgSafety, imgRiver, imgDesert, imgRock, imgUnknow, imgEmpty;
   std::array<TConstPixels, 5> imgRadiation;
   TConstPixels imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
   std::vector<TConstPixels> ImageList1, ImageList2;
+
+ private:
+  const TMap& map_;
+  int firstCol_, firstRow_;
+  std::vector<int> colIndex_, colCoord_, rowIndex_, rowCoord_;
 };
 
 TMapRenderer::TMapRenderer(const TMap& map, const TSettings& settings, const TTerrainTiles& tiles,
@@ -114,53 +148,54 @@ void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, 
     imgPart = QImage(g.W, g.H, QImage::Format_RGB32);
   imgPart.setDotsPerMeterX(kDotsPerMeter96Dpi);
   imgPart.setDotsPerMeterY(kDotsPerMeter96Dpi);
-  const TSources src(tiles_, sprites_);
+  const TSources src(tiles_, sprites_, map_, g);
   const bool banded = g.Scale >= kIconsInsideCellScale;
-  {
-    const TPixels part(imgPart), win(window);
-    // The cells cover everything right of and below the label margins, apart
-    // from the border of unexplored cells, which the terrain pass fills.
-    FillRect(part, 0, 0, g.W, kLabelMarginTop, colors.Background);
-    FillRect(part, 0, 0, kLabelMarginLeft, g.H, colors.Background);
-    const auto terrain = [&](int x, int y) {
-      DrawTerrainCell(part, src, g, x, y, colors.Background);
-    };
-    const auto roads = [&](int x, int y) { DrawRoadsOfCell(part, g, x, y); };
-    const auto icons = [&](int x, int y) { DrawIconsOfCell(part, src, g, x, y); };
-    if (banded) {
-      // Band by band, so that each band is still in the cache for its roads,
-      // its icons and its copy to the window. A row's roads reach half a cell
-      // into the rows above and below, so they follow the terrain and grid of
-      // the next row, and a row's icons follow the roads of the next row: the
-      // same pixels as whole passes in the order terrain, grid, roads, icons.
-      const int rows = g.Rows();
-      for (int k = 0; k < rows + 2; ++k) {
-        if (k < rows) {
-          g.ForEachDrawnCellOfRow(g.Top + k, terrain);
-          if (settings_.ShowGrid) DrawGridBand(part, g, g.Top + k);
-        }
-        if (settings_.ShowRoad && k >= 1 && k - 1 < rows)
-          g.ForEachDrawnCellOfRow(g.Top + k - 1, roads);
-        if (k >= 2) {
-          const int row = g.Top + k - 2;
-          g.ForEachDrawnCellOfRow(row, icons);
-          // Done but for the labels and the highlight, copied again below.
-          CopyRect(TConstPixels(imgPart), 0, g.CellY(row), g.W, g.Scale, win, kPanelWidth,
-                   g.CellY(row));
-        }
-      }
-    } else {
-      // Icons reach into neighbouring cells: whole passes, column by column.
-      g.ForEachDrawnCell(terrain);
-      if (settings_.ShowGrid)
-        for (int y = g.Top; y <= g.Bottom + 1; ++y) DrawGridBand(part, g, y);
-      if (settings_.ShowRoad) g.ForEachDrawnCell(roads);
-      g.ForEachDrawnCell(icons);
-    }
-  }
-  const QRect labels = DrawLabels(imgPart, g, colors);
+  const QRgb background = colors.Background;
+  // Everything that reaches into the view `img`, clipped to it, in the order
+  // terrain, grid, roads, icons. `rows` are the cell rows whose terrain and
+  // icons lie in it; roads also come from the rows above and below them.
+  const auto compose = [&](const TPixels& img, int firstRow, int lastRow) {
+    FillRect(img, 0, img.top, kLabelMarginLeft, img.height, background);
+    if (img.top < kLabelMarginTop) FillRect(img, 0, img.top, g.W, kLabelMarginTop - img.top, background);
+    for (int y = firstRow; y <= lastRow; ++y)
+      g.ForEachDrawnCellOfRow(y, [&](int x, int row) { DrawTerrainCell(img, src, g, x, row, background); });
+    if (settings_.ShowGrid) DrawGrid(img, g);
+    if (settings_.ShowRoad)
+      for (int y = std::max(firstRow - 1, g.Top); y <= std::min(lastRow + 1, g.Bottom + 1); ++y)
+        g.ForEachDrawnCellOfRow(y, [&](int x, int row) { DrawRoadsOfCell(img, src, g, x, row); });
+    // Column by column, as icons overlap at scales below 14.
+    for (int x = g.Left; x <= g.Right + 1; ++x)
+      for (int y = firstRow; y <= lastRow; ++y) DrawIconsOfCell(img, src, g, x, y);
+  };
   const TPixels part(imgPart), win(window);
-  const QRect highlight = DrawHighlight(part, g, view, colors);
+  if (banded) {
+    // Band by band in a buffer that stays in the cache, each band then copied
+    // to imgPart and to the window. Roads reach half a cell into the rows
+    // above and below; terrain, grid lines and, from this scale on, icons
+    // stay in their own row. So every pixel sees the same drawings in the
+    // same order as with whole passes.
+    QImage buffer(g.W, std::max(g.Scale, kLabelMarginTop), QImage::Format_RGB32);
+    const auto band = [&](int top, int rows, int firstRow, int lastRow) {
+      TPixels img(buffer);
+      img.top = top;
+      img.height = std::min(rows, g.H - top);
+      if (img.height <= 0) return;
+      compose(img, firstRow, lastRow);
+      TConstPixels done(buffer);
+      done.top = img.top;
+      done.height = img.height;
+      CopyRect(done, 0, img.top, g.W, img.height, part, 0, img.top);
+      CopyRect(done, 0, img.top, g.W, img.height, win, kPanelWidth, img.top);
+    };
+    band(0, kLabelMarginTop, g.Top, g.Top - 1);  // the top margin: only roads reach it
+    for (int y = g.Top; y <= g.Bottom + 1 && g.CellY(y) < g.H; ++y) band(g.CellY(y), g.Scale, y, y);
+  } else {
+    // Icons reach into neighbouring cells: whole passes over the image.
+    compose(part, g.Top, g.Bottom + 1);
+  }
+
+  const QRect labels = DrawLabels(imgPart, g, colors);
+  const QRect highlight = DrawHighlight(TPixels(imgPart), g, view, colors);
 
   const TConstPixels composed(imgPart);
   const auto show = [&](QRect r) {
@@ -181,7 +216,7 @@ void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, 
 void TMapRenderer::DrawTerrainCell(const TPixels& img, const TSources& src, const TGeometry& g,
                                    int x, int y, QRgb background) const {
   const int s = g.Scale, x0 = g.CellX(x), y0 = g.CellY(y);
-  const TCell cell = TCell::At(map_, x, y);
+  const TCell cell = src.Cell(x, y);
   if (cell.IsUnexplored()) {
     // One pixel short on the right and bottom: the question marks never join.
     const int o = 40 - s / 2;
@@ -193,17 +228,20 @@ void TMapRenderer::DrawTerrainCell(const TPixels& img, const TSources& src, cons
   CopyTileBlock(src.Tile(cell.HasDome(), cell.Terrain()), x0, y0, s, img);
 }
 
-void TMapRenderer::DrawGridBand(const TPixels& img, const TGeometry& g, int row) const {
+void TMapRenderer::DrawGrid(const TPixels& img, const TGeometry& g) const {
   const QRgb color = ToQRgb(settings_.ColorGrid) | 0xFF000000u;
   const int s = g.Scale;
-  // The horizontal line on the last pixel row of the row above, across all
+  // Horizontal lines on the last pixel row of the row above, across all
   // columns but the last drawn one.
-  FillRect(img, kLabelMarginLeft, g.CellY(row) - 1, (g.Right - g.Left + 1) * s, 1, color);
-  // The vertical lines on the last pixel column of each column's left
-  // neighbour, down to the bottom of row Bottom.
+  for (int y = g.Top; y <= g.Bottom + 1; ++y)
+    if (g.CellY(y) - 1 >= img.top && g.CellY(y) - 1 < img.Bottom())
+      FillRect(img, kLabelMarginLeft, g.CellY(y) - 1, (g.Right - g.Left + 1) * s, 1, color);
+  // Vertical lines on the last pixel column of each column's left neighbour,
+  // from the first row down to the bottom of row Bottom; row by row, so that
+  // every image row is visited once.
   const int gridBottom = kLabelMarginTop + (g.Bottom - g.Top + 1) * s;
-  const int top = std::max(g.CellY(row), 0);
-  const int bottom = std::min({g.CellY(row) + s, gridBottom, img.height});
+  const int top = std::max(kLabelMarginTop, img.top);
+  const int bottom = std::min(gridBottom, img.Bottom());
   const int firstX = g.CellX(g.Left) - 1;
   const int lastX = std::min(g.CellX(g.Right + 1) - 1, img.width - 1);
   for (int y = top; y < bottom; ++y) {
@@ -212,9 +250,10 @@ void TMapRenderer::DrawGridBand(const TPixels& img, const TGeometry& g, int row)
   }
 }
 
-void TMapRenderer::DrawRoadsOfCell(const TPixels& img, const TGeometry& g, int x, int y) const {
-  if (!TCell::At(map_, x, y).HasRoad()) return;
-  const auto road = [&](int nx, int ny) { return TCell::At(map_, nx, ny).HasRoad(); };
+void TMapRenderer::DrawRoadsOfCell(const TPixels& img, const TSources& src, const TGeometry& g,
+                                   int x, int y) const {
+  if (!src.Cell(x, y).HasRoad()) return;
+  const auto road = [&](int nx, int ny) { return src.Cell(nx, ny).HasRoad(); };
   const QRgb color = ToQRgb(settings_.ColorRoad);
   const int s = g.Scale, h = s / 2, x0 = g.CellX(x), y0 = g.CellY(y);
   const int cx = x0 + h, cy = y0 + h;
@@ -243,7 +282,7 @@ void TMapRenderer::DrawRoadsOfCell(const TPixels& img, const TGeometry& g, int x
 void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g,
                                    int x, int y) const {
   const int s = g.Scale, h = s / 2, x0 = g.CellX(x), y0 = g.CellY(y);
-  const TCell cell = TCell::At(map_, x, y);
+  const TCell cell = src.Cell(x, y);
   const unsigned radiation = cell.Radiation();
   if (radiation > 0) {
     const unsigned band = std::min((radiation - 1) / 4, 4u);
@@ -253,7 +292,7 @@ void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, cons
   if (static_cast<int64_t>(cell.Danger()) >= settings_.Danger)
     Blit(img, src.imgDanger, x0 + 1, y0 + 1);
   if (cell.HasMine()) Blit(img, src.imgMine, x0 + s - 11, y0 + 1);
-  if (map_.Route(WrapCoord(x), WrapCoord(y)) != 0)
+  if (src.OnRoute(x, y))
     Blit(img, src.imgPortal, x0 + h - 4, y0 + h - 4);
   if (cell.Mark() == 1) Blit(img, src.imgAsterisk, x0 + s - 11, y0 + 1);
 }
@@ -308,7 +347,7 @@ void TMapRenderer::AnimationTick(TViewState& view, const QImage& imgPart, QImage
   const TGeometry g(window.width(), window.height(), settings_.Scale, view);
   const bool draw = g.HasMapArea() && imgPart.depth() == 32;
   if (draw) EnsureDirect(window);
-  const TSources src(tiles_, sprites_);
+  const TSources src(tiles_, sprites_, map_, g);
   const TConstPixels part(imgPart);
   const TPixels win(window);
   if (draw && view.AnimTick % 2 == 0) {
@@ -321,7 +360,7 @@ void TMapRenderer::AnimationTick(TViewState& view, const QImage& imgPart, QImage
 
 void TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& part, const TSources& src,
                                const TGeometry& g, int32_t tick, int x, int y) const {
-  const TCell cell = TCell::At(map_, x, y);
+  const TCell cell = src.Cell(x, y);
   const bool buildings = cell.HasBuildings(), portal = cell.HasPortal();
   if ((!buildings && !portal) || cell.IsUnexplored()) return;
   const int s = g.Scale, h = s / 2;

@@ -33,12 +33,13 @@ class TMapRenderer {
   void AnimationTick(TViewState& view, const QImage& imgPart, QImage& window) const;
 
  private:
-  struct TSources;  // the pictures' pixels, taken once per drawing
+  struct TSources;  // what a drawing reads, taken once per drawing
 
   void DrawTerrainCell(const TPixels& img, const TSources& src, const TGeometry& g, int x, int y,
                        QRgb background) const;
-  void DrawGridBand(const TPixels& img, const TGeometry& g, int row) const;
-  void DrawRoadsOfCell(const TPixels& img, const TGeometry& g, int x, int y) const;
+  void DrawGrid(const TPixels& img, const TGeometry& g) const;
+  void DrawRoadsOfCell(const TPixels& img, const TSources& src, const TGeometry& g, int x,
+                       int y) const;
   void DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g, int x,
                        int y) const;
   // Both return the area they drew on.

@@ -339,6 +339,19 @@ TEST_F(MapRendererTest, ScaleFifteenRadiationAndBuildingOverlapWithBuildingOnTop
   EXPECT_EQ(Part(g.CellX(0) + 13, g.CellY(0) + 8), Rgb24(TTestPictures::Radiation(4)));
 }
 
+TEST_F(MapRendererTest, BelowScaleFourteenIconsOverlapColumnByColumn) {
+  // Scale 10: the radiation icon of (1, 0) reaches back over the building of
+  // (0, 1); columns are drawn left to right, so the radiation lies on top.
+  settings_.Scale = 10;
+  settings_.ShowGrid = false;
+  map_->SetRadiation(1, 0, 30);
+  map_->SetBuildings(0, 1, true);
+  Draw();
+  const TGeometry g = Geometry();
+  EXPECT_EQ(Part(g.CellX(0) + 8, g.CellY(0) + 7), Rgb24(TTestPictures::Radiation(4)));
+  EXPECT_EQ(Part(g.CellX(0) + 3, g.CellY(0) + 9), Rgb24(TTestPictures::kBuilding));
+}
+
 TEST_F(MapRendererTest, RoutePennantFollowsTheWrappedLocation) {
   view_.ViewCenterX = 181;  // window column 181 is location -179
   map_->Route(-179, 0) = -1;
