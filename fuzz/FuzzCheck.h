@@ -97,7 +97,7 @@ inline void CheckSame(const TMap& a, const TMap& b) {
 }
 
 // No bytes and no lines. The portal links are not looked at: Clear keeps them
-// (spec Part 2.1), so they belong to whatever was loaded before.
+// on purpose, so they belong to whatever was loaded before.
 inline bool IsEmpty(const TMap& map) {
   bool empty = true;
   ForEachCell([&](int x, int y) {

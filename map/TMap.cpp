@@ -81,20 +81,23 @@ void TMap::BuildPortalLinks() {
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
       if (!HasPortal(x, y)) continue;
       for (const Cp1251& line : Lines(x, y)) {
-        std::string_view rest(line);
-        for (;;) {
-          const size_t open = rest.find('[');
-          const size_t slash = rest.find('/');
-          const size_t close = rest.find(']');
-          if (open == rest.npos || slash == rest.npos || close == rest.npos) break;
+        // Each group is sought from just after the previous "]". The three
+        // positions only move forward, so a hostile line full of brackets
+        // costs one pass, not one pass per bracket.
+        const std::string_view text(line);
+        size_t open = text.find('['), slash = text.find('/'), close = text.find(']');
+        while (open != text.npos && slash != text.npos && close != text.npos) {
           int32_t tx = 0, ty = 0;
           if (open < slash && slash < close &&
-              ParseInt32(Trim(rest.substr(open + 1, slash - open - 1)), tx) &&
-              ParseInt32(Trim(rest.substr(slash + 1, close - slash - 1)), ty)) {
+              ParseInt32(Trim(text.substr(open + 1, slash - open - 1)), tx) &&
+              ParseInt32(Trim(text.substr(slash + 1, close - slash - 1)), ty)) {
             const TPortalLink link{x, y, tx, ty};
             if (seen.insert(link).second) links_.push_back(link);
           }
-          rest.remove_prefix(close + 1);
+          const size_t start = close + 1;
+          if (open < start) open = text.find('[', start);
+          if (slash < start) slash = text.find('/', start);
+          close = text.find(']', start);
         }
       }
     }

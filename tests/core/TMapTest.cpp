@@ -210,3 +210,20 @@ TEST_F(TMapTest, LinkTableGrowsPastAThousand) {
 
 }  // namespace
 }  // namespace vr
+
+namespace vr {
+namespace {
+
+// Brackets that never form a group must not make the rebuild quadratic: this
+// line used to take minutes.
+TEST(PortalLinksTest, LongLineOfStrayBracketsIsOnePass) {
+  auto map = std::make_unique<TMap>();
+  map->SetPortal(0, 0, true);
+  map->Lines(0, 0).push_back(std::string(2'000'000, ']') + "[1/2]");
+  map->Lines(0, 0).push_back("[3/4" + std::string(2'000'000, ']'));
+  map->BuildPortalLinks();
+  EXPECT_EQ(map->PortalLinks(), (std::vector<TPortalLink>{{0, 0, 1, 2}, {0, 0, 3, 4}}));
+}
+
+}  // namespace
+}  // namespace vr
