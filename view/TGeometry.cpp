@@ -23,7 +23,7 @@ int FirstMatching(int location, int first, int last) {
 int TameCoord(int32_t v) { return (v >= -kTameLimit && v <= kTameLimit) ? v : WrapCoord(v); }
 
 TGeometry::TGeometry(int clientWidth, int clientHeight, int scale, const TViewState& view) {
-  W = std::clamp(clientWidth - kPanelWidth, 0, kMaxClientSide);
+  W = static_cast<int>(std::clamp<int64_t>(int64_t{clientWidth} - kPanelWidth, 0, kMaxClientSide));
   H = std::clamp(clientHeight, 0, kMaxClientSide);
   Scale = std::clamp(scale, 1, kMaxGeometryScale);
   hasMapArea_ = W > 0 && H > 0 && scale >= 1;
