@@ -156,7 +156,7 @@ TEST_P(RoadTest, DrawsTheLinkToItsEndOnlyWhenBothHaveRoads) {
   }
   // Nothing beyond the end point (the pen reaches one pixel past it).
   const int sx = ex > cx ? 1 : ex < cx ? -1 : 0, sy = ey > cy ? 1 : ey < cy ? -1 : 0;
-  EXPECT_NE(Part(ex + 3 * sx, ey + 3 * sy), Road()) << c.name;
+  EXPECT_NE(Part(ex + 2 * sx, ey + 2 * sy), Road()) << c.name;
 }
 
 // At scale 20 (h = 10): interior links end in the neighbour's centre, links
