@@ -15,7 +15,9 @@ namespace vr {
 struct TCell {
   uint8_t Ground = 0, Second = 0, Third = 0;
 
-  static TCell At(const TMap& map, int x, int y) { return AtIndex(map, WrapIndex(x), WrapIndex(y)); }
+  static TCell At(const TMap& map, int x, int y) {
+    return AtIndex(map, WrapIndex(x), WrapIndex(y));
+  }
   // For coordinates already folded with WrapIndex.
   static TCell AtIndex(const TMap& map, int ix, int iy) {
     return {map.GroundByte(ix, iy), map.SecondByte(ix, iy), map.ThirdByte(ix, iy)};

@@ -103,10 +103,14 @@ struct TMapRenderer::TSources {
   const TConstPixels& Tile(bool dome, unsigned terrain) const {
     if (dome) return imgSafety;
     switch (terrain) {
-      case 1: return imgRock;
-      case 2: return imgRiver;
-      case 3: return imgDesert;
-      default: return imgUnknow;
+      case 1:
+        return imgRock;
+      case 2:
+        return imgRiver;
+      case 3:
+        return imgDesert;
+      default:
+        return imgUnknow;
     }
   }
 
@@ -120,7 +124,8 @@ struct TMapRenderer::TSources {
   // The route plane is indexed by WrapCoord, not by the attributes' fold.
   bool OnRoute(int x, int y) const {
     const size_t i = static_cast<size_t>(x - firstCol_), j = static_cast<size_t>(y - firstRow_);
-    if (i < colCoord_.size() && j < rowCoord_.size()) return map_.Route(colCoord_[i], rowCoord_[j]) != 0;
+    if (i < colCoord_.size() && j < rowCoord_.size())
+      return map_.Route(colCoord_[i], rowCoord_[j]) != 0;
     return map_.Route(WrapCoord(x), WrapCoord(y)) != 0;
   }
 
@@ -152,13 +157,15 @@ void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, 
   const bool banded = g.Scale >= kIconsInsideCellScale;
   const QRgb background = colors.Background;
   // Everything that reaches into the view `img`, clipped to it, in the order
-  // terrain, grid, roads, icons. `rows` are the cell rows whose terrain and
-  // icons lie in it; roads also come from the rows above and below them.
+  // terrain, grid, roads, icons. Rows firstRow .. lastRow have their terrain
+  // and icons in it; roads also come from the rows above and below them.
   const auto compose = [&](const TPixels& img, int firstRow, int lastRow) {
     FillRect(img, 0, img.top, kLabelMarginLeft, img.height, background);
-    if (img.top < kLabelMarginTop) FillRect(img, 0, img.top, g.W, kLabelMarginTop - img.top, background);
+    if (img.top < kLabelMarginTop)
+      FillRect(img, 0, img.top, g.W, kLabelMarginTop - img.top, background);
     for (int y = firstRow; y <= lastRow; ++y)
-      g.ForEachDrawnCellOfRow(y, [&](int x, int row) { DrawTerrainCell(img, src, g, x, row, background); });
+      g.ForEachDrawnCellOfRow(
+          y, [&](int x, int row) { DrawTerrainCell(img, src, g, x, row, background); });
     if (settings_.ShowGrid) DrawGrid(img, g);
     if (settings_.ShowRoad)
       for (int y = std::max(firstRow - 1, g.Top); y <= std::min(lastRow + 1, g.Bottom + 1); ++y)
@@ -292,8 +299,7 @@ void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, cons
   if (static_cast<int64_t>(cell.Danger()) >= settings_.Danger)
     Blit(img, src.imgDanger, x0 + 1, y0 + 1);
   if (cell.HasMine()) Blit(img, src.imgMine, x0 + s - 11, y0 + 1);
-  if (src.OnRoute(x, y))
-    Blit(img, src.imgPortal, x0 + h - 4, y0 + h - 4);
+  if (src.OnRoute(x, y)) Blit(img, src.imgPortal, x0 + h - 4, y0 + h - 4);
   if (cell.Mark() == 1) Blit(img, src.imgAsterisk, x0 + s - 11, y0 + 1);
 }
 

@@ -83,7 +83,8 @@ void TMinimapRenderer::BuildMinimap(QImage& imgMini) const {
       }
   }
 
-  for (int q = 0; q < kWorld; ++q) std::memcpy(mini.Row(q) + kWorld, mini.Row(q), kWorld * sizeof(QRgb));
+  for (int q = 0; q < kWorld; ++q)
+    std::memcpy(mini.Row(q) + kWorld, mini.Row(q), kWorld * sizeof(QRgb));
   for (int q = 0; q < kWorld; ++q)
     std::memcpy(mini.Row(q + kWorld), mini.Row(q), kMiniImageSize * sizeof(QRgb));
 }
@@ -102,10 +103,10 @@ void TMinimapRenderer::DrawMinimapPanel(const TViewState& view, const TWindowCol
 
   {
     static constexpr QPoint kArrows[8][3] = {
-        {{0, 25}, {15, 25}, {0, 40}},       {{270, 25}, {255, 25}, {270, 40}},
-        {{0, 295}, {15, 295}, {0, 280}},    {{270, 295}, {255, 295}, {270, 280}},
-        {{135, 25}, {145, 35}, {125, 35}},  {{135, 295}, {145, 285}, {125, 285}},
-        {{0, 160}, {10, 150}, {10, 170}},   {{270, 160}, {260, 150}, {260, 170}},
+        {{0, 25}, {15, 25}, {0, 40}},      {{270, 25}, {255, 25}, {270, 40}},
+        {{0, 295}, {15, 295}, {0, 280}},   {{270, 295}, {255, 295}, {270, 280}},
+        {{135, 25}, {145, 35}, {125, 35}}, {{135, 295}, {145, 285}, {125, 285}},
+        {{0, 160}, {10, 150}, {10, 170}},  {{270, 160}, {260, 150}, {260, 170}},
     };
     QPainter p(&window);
     p.setPen(QColor::fromRgb(kArrowOutline));

@@ -14,8 +14,8 @@ class TMinimapRulers {
 
   TMinimapRulers();
 
-  QImage ImgMiniTop, ImgMiniBottom;   // 640 x 9, ticks on the bottom / top row
-  QImage ImgMiniLeft, ImgMiniRight;   // 9 x 640, ticks on the right / left column
+  QImage ImgMiniTop, ImgMiniBottom;  // 640 x 9, ticks on the bottom / top row
+  QImage ImgMiniLeft, ImgMiniRight;  // 9 x 640, ticks on the right / left column
 };
 
 }  // namespace vr

@@ -14,10 +14,14 @@ TTerrainTiles::TTerrainTiles(const QImage& image0, const TSettings& settings)
 const QImage& TTerrainTiles::For(bool dome, unsigned terrain) const {
   if (dome) return imgSafety;
   switch (terrain) {
-    case 1: return imgRock;
-    case 2: return imgRiver;
-    case 3: return imgDesert;
-    default: return imgUnknow;
+    case 1:
+      return imgRock;
+    case 2:
+      return imgRiver;
+    case 3:
+      return imgDesert;
+    default:
+      return imgUnknow;
   }
 }
 

@@ -56,16 +56,15 @@ TEST_P(MapPixelTest, MapsToColumnAndRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MapPixelTest,
-    ::testing::Values(PixelCase{670, 365, {0, 0}}, PixelCase{670, 359, {0, -1}},
-                      PixelCase{662, 360, {0, 0}}, PixelCase{661, 360, {-1, 0}},
-                      PixelCase{681, 379, {0, 0}}, PixelCase{682, 380, {1, 1}},
-                      // The label margin left of the first column belongs to it. PixelCase{290, 100, {-18, -13}},
-                      PixelCase{301, 100, {-18, -13}}, PixelCase{302, 100, {-18, -13}},
-                      PixelCase{321, 100, {-18, -13}}, PixelCase{322, 100, {-17, -13}},
-                      PixelCase{281, 100, {-18, -13}},
-                      // Above the first row the truncation gives the first row too.
-                      PixelCase{670, 21, {0, -17}}, PixelCase{670, 39, {0, -17}},
-                      PixelCase{670, 40, {0, -16}}));
+    ::testing::Values(
+        PixelCase{670, 365, {0, 0}}, PixelCase{670, 359, {0, -1}}, PixelCase{662, 360, {0, 0}},
+        PixelCase{661, 360, {-1, 0}}, PixelCase{681, 379, {0, 0}}, PixelCase{682, 380, {1, 1}},
+        // The label margin left of the first column belongs to it. PixelCase{290, 100, {-18, -13}},
+        PixelCase{301, 100, {-18, -13}}, PixelCase{302, 100, {-18, -13}},
+        PixelCase{321, 100, {-18, -13}}, PixelCase{322, 100, {-17, -13}},
+        PixelCase{281, 100, {-18, -13}},
+        // Above the first row the truncation gives the first row too.
+        PixelCase{670, 21, {0, -17}}, PixelCase{670, 39, {0, -17}}, PixelCase{670, 40, {0, -16}}));
 
 TEST(Geometry, LabelMarginMapsToFirstColumnAtEveryScale) {
   for (int scale = 15; scale <= 40; scale += 5) {
@@ -201,7 +200,8 @@ TEST_P(ScrollTest, WrapsTheOrigin) {
 INSTANTIATE_TEST_SUITE_P(Table, ScrollTest,
                          ::testing::Values(ScrollCase{170, 20, -170}, ScrollCase{-170, -20, 170},
                                            ScrollCase{160, 20, 180}, ScrollCase{0, -20, -20},
-                                           ScrollCase{INT_MAX, 20, WrapCoord(int64_t{INT_MAX} + 20)}));
+                                           ScrollCase{INT_MAX, 20,
+                                                      WrapCoord(int64_t{INT_MAX} + 20)}));
 
 struct ArrowCase {
   int x, y;
@@ -256,15 +256,15 @@ TEST_P(RegionFrameTest, FoldsAndClamps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RegionFrameTest,
-    ::testing::Values(
-        FrameCase{"centred", 1000, 700, 20, 0, 0, 0, 0, {107, 108, 143, 142}},
-        // MLeft 170, Left -175: shifted by a turn of the world, not -345.
-        FrameCase{"past the edge", 1000, 700, 20, -157, 0, -65, 0, {15, 108, 51, 142}},
-        // HalfCols 157 is wider than the minimap: clamped on both sides.
-        FrameCase{"wider", 5000, 700, 15, 0, 0, 0, 0, {1, 102, 249, 148}},
-        // Left 175 lies 300 columns right of MLeft -125: folded to -60, a line.
-        FrameCase{"outside", 500, 400, 20, 180, 0, 0, 0, {1, 115, 1, 135}},
-        FrameCase{"below", 500, 400, 20, 0, 120, 0, 0, {120, 235, 130, 249}}),
+    ::testing::Values(FrameCase{"centred", 1000, 700, 20, 0, 0, 0, 0, {107, 108, 143, 142}},
+                      // MLeft 170, Left -175: shifted by a turn of the world, not -345.
+                      FrameCase{
+                          "past the edge", 1000, 700, 20, -157, 0, -65, 0, {15, 108, 51, 142}},
+                      // HalfCols 157 is wider than the minimap: clamped on both sides.
+                      FrameCase{"wider", 5000, 700, 15, 0, 0, 0, 0, {1, 102, 249, 148}},
+                      // Left 175 lies 300 columns right of MLeft -125: folded to -60, a line.
+                      FrameCase{"outside", 500, 400, 20, 180, 0, 0, 0, {1, 115, 1, 135}},
+                      FrameCase{"below", 500, 400, 20, 0, 120, 0, 0, {120, 235, 130, 249}}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -280,12 +280,13 @@ class LabelShiftTest : public ::testing::TestWithParam<ShiftCase> {};
 
 TEST_P(LabelShiftTest, ShiftsByTens) { EXPECT_EQ(LabelShift(GetParam().n), GetParam().shift); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LabelShiftTest,
-    ::testing::Values(ShiftCase{-180, -3}, ShiftCase{-100, -3}, ShiftCase{-99, -1},
-                      ShiftCase{-20, -1}, ShiftCase{-19, 2}, ShiftCase{-10, 2}, ShiftCase{-9, 6},
-                      ShiftCase{0, 6}, ShiftCase{9, 6}, ShiftCase{10, 4}, ShiftCase{19, 4},
-                      ShiftCase{20, 2}, ShiftCase{99, 2}, ShiftCase{100, 0}, ShiftCase{180, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, LabelShiftTest,
+                         ::testing::Values(ShiftCase{-180, -3}, ShiftCase{-100, -3},
+                                           ShiftCase{-99, -1}, ShiftCase{-20, -1},
+                                           ShiftCase{-19, 2}, ShiftCase{-10, 2}, ShiftCase{-9, 6},
+                                           ShiftCase{0, 6}, ShiftCase{9, 6}, ShiftCase{10, 4},
+                                           ShiftCase{19, 4}, ShiftCase{20, 2}, ShiftCase{99, 2},
+                                           ShiftCase{100, 0}, ShiftCase{180, 0}));
 
 TEST(Animation, MarkerBobCycle) {
   const int expected[] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1};

@@ -36,7 +36,8 @@ struct PortalCase {
   int frame;  // -1: none
 };
 
-class PortalFrameTest : public MapAnimationTest, public ::testing::WithParamInterface<PortalCase> {};
+class PortalFrameTest : public MapAnimationTest,
+                        public ::testing::WithParamInterface<PortalCase> {};
 
 TEST_P(PortalFrameTest, RestoresTheCellAndDrawsTheFrame) {
   const PortalCase& c = GetParam();
@@ -56,21 +57,21 @@ TEST_P(PortalFrameTest, RestoresTheCellAndDrawsTheFrame) {
   else
     EXPECT_EQ(Win(wx - 1, iy - 1), Rgb24(kSentinel));
   EXPECT_EQ(Win(wx + 13, iy + 13), c.frame >= 0 ? Rgb24(TTestPictures::PortalFrame(c.frame))
-                                                 : Part(g.CellX(c.col) + 14, iy + 13));
+                                                : Part(g.CellX(c.col) + 14, iy + 13));
   for (const auto& [i, j] : {std::pair{14, 0}, {19, 19}, {0, 14}, {17, 12}})
     EXPECT_TRUE(Restored(c.col, c.row, i, j)) << i << "," << j;
   EXPECT_EQ(Win(wx + 20, iy + 5), Rgb24(kSentinel));  // the next cell
   EXPECT_EQ(view_.AnimTick, c.tick + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PortalFrameTest,
-    ::testing::Values(PortalCase{0, 2, 3, 4, (2 + 4 + 3 + 600) % 18},
-                      PortalCase{0, 2, 3, 0, (4 + 3 + 600) % 18},
-                      PortalCase{0, -5, -7, 98, (49 - 10 - 7 + 600) % 18},
-                      // The dividend 2x + y + 600 at 0 and just below.
-                      PortalCase{-300, -300, 0, 0, 0}, PortalCase{-300, -301, 0, 0, -1},
-                      PortalCase{-300, -301, 0, 4, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, PortalFrameTest,
+                         ::testing::Values(PortalCase{0, 2, 3, 4, (2 + 4 + 3 + 600) % 18},
+                                           PortalCase{0, 2, 3, 0, (4 + 3 + 600) % 18},
+                                           PortalCase{0, -5, -7, 98, (49 - 10 - 7 + 600) % 18},
+                                           // The dividend 2x + y + 600 at 0 and just below.
+                                           PortalCase{-300, -300, 0, 0, 0},
+                                           PortalCase{-300, -301, 0, 0, -1},
+                                           PortalCase{-300, -301, 0, 4, 0}));
 
 struct BuildingCase {
   int centerX, col, row, tick;
@@ -102,12 +103,12 @@ TEST_P(BuildingFrameTest, DrawsTheFrameAtTheCellBottom) {
             c.frame >= 0 ? Rgb24(TTestPictures::BuildingFrame(c.frame)) : Rgb24(kSentinel));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BuildingFrameTest,
-    ::testing::Values(BuildingCase{0, 5, 3, 4, ((2 + 10 + 3 + 1200) / 2) % 7},
-                      BuildingCase{0, 5, 3, 6, ((3 + 10 + 3 + 1200) / 2) % 7},
-                      // Inner dividend -1 still truncates to frame 0; -2 none.
-                      BuildingCase{-600, -600, -1, 0, 0}, BuildingCase{-600, -600, -2, 0, -1}));
+INSTANTIATE_TEST_SUITE_P(Table, BuildingFrameTest,
+                         ::testing::Values(BuildingCase{0, 5, 3, 4, ((2 + 10 + 3 + 1200) / 2) % 7},
+                                           BuildingCase{0, 5, 3, 6, ((3 + 10 + 3 + 1200) / 2) % 7},
+                                           // Inner dividend -1 still truncates to frame 0; -2 none.
+                                           BuildingCase{-600, -600, -1, 0, 0},
+                                           BuildingCase{-600, -600, -2, 0, -1}));
 
 TEST_F(MapAnimationTest, OddTicksAndUnexploredCellsAreNotAnimated) {
   Explore(1, 1, 0);

@@ -44,8 +44,11 @@ TEST_P(TerrainTest, TileTextureIsFixedToTheScreen) {
         map_->SetDome(col, row, dome);
         Draw();
         const int x0 = g.CellX(col), y0 = g.CellY(row);
-        for (const auto& [dx, dy] : {std::pair{0, 0}, {scale - 1, 0}, {0, scale - 1},
-                                    {scale - 1, scale - 1}, {scale / 2, 3}})
+        for (const auto& [dx, dy] : {std::pair{0, 0},
+                                     {scale - 1, 0},
+                                     {0, scale - 1},
+                                     {scale - 1, scale - 1},
+                                     {scale / 2, 3}})
           ASSERT_EQ(Part(x0 + dx, y0 + dy), TilePixel(g, col, row, x0 + dx, y0 + dy, blue))
               << "scale " << scale << " centre " << centre << " col " << col;
         map_->Clear();
@@ -54,13 +57,11 @@ TEST_P(TerrainTest, TileTextureIsFixedToTheScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TerrainTest,
-                         ::testing::Values(TerrainCase{0, false, kBlueOther},
-                                           TerrainCase{1, false, kBlueRock},
-                                           TerrainCase{2, false, kBlueGrass},
-                                           TerrainCase{3, false, kBlueSand},
-                                           TerrainCase{2, true, kBlueDome},
-                                           TerrainCase{0, true, kBlueDome}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TerrainTest,
+    ::testing::Values(TerrainCase{0, false, kBlueOther}, TerrainCase{1, false, kBlueRock},
+                      TerrainCase{2, false, kBlueGrass}, TerrainCase{3, false, kBlueSand},
+                      TerrainCase{2, true, kBlueDome}, TerrainCase{0, true, kBlueDome}));
 
 TEST_F(MapRendererTest, UnexploredBlockLeavesLastRowAndColumnInBackground) {
   settings_.ShowGrid = false;
@@ -109,7 +110,8 @@ TEST_F(MapRendererTest, GridLinesOnTheLastPixelRowAndColumn) {
     }
   }
   // Inside a cell there is no grid.
-  EXPECT_EQ(Part(g.CellX(0) + 5, g.CellY(0) + 5), TilePixel(g, 0, 0, g.CellX(0) + 5, g.CellY(0) + 5, kBlueRock));
+  EXPECT_EQ(Part(g.CellX(0) + 5, g.CellY(0) + 5),
+            TilePixel(g, 0, 0, g.CellX(0) + 5, g.CellY(0) + 5, kBlueRock));
 
   settings_.ShowGrid = false;
   Draw();
@@ -121,9 +123,9 @@ TEST_F(MapRendererTest, GridLinesOnTheLastPixelRowAndColumn) {
 // the first column / row for the edge cases.
 struct LinkCase {
   const char* name;
-  int col, row;        // the road location, relative to Left / Top
-  int dx, dy;          // its neighbour
-  int endDx, endDy;    // the segment's end, relative to the cell origin
+  int col, row;      // the road location, relative to Left / Top
+  int dx, dy;        // its neighbour
+  int endDx, endDy;  // the segment's end, relative to the cell origin
 };
 
 class RoadTest : public MapRendererTest, public ::testing::WithParamInterface<LinkCase> {};
@@ -161,22 +163,21 @@ TEST_P(RoadTest, DrawsTheLinkToItsEndOnlyWhenBothHaveRoads) {
 
 // At scale 20 (h = 10): interior links end in the neighbour's centre, links
 // that leave the window at the cell's edge or corner.
-INSTANTIATE_TEST_SUITE_P(
-    Table, RoadTest,
-    ::testing::Values(LinkCase{"up_left", 5, 5, -1, -1, -10, -10},
-                      LinkCase{"up_left_first_column", 0, 5, -1, -1, 0, 0},
-                      LinkCase{"up_left_first_row", 5, 0, -1, -1, 0, 0},
-                      LinkCase{"left", 5, 5, -1, 0, -10, 10},
-                      LinkCase{"left_first_column", 0, 5, -1, 0, 0, 10},
-                      LinkCase{"up", 5, 5, 0, -1, 10, -10},
-                      LinkCase{"up_first_row", 5, 0, 0, -1, 10, 0},
-                      LinkCase{"down_left", 5, 5, -1, 1, -10, 30},
-                      LinkCase{"down_left_first_column", 0, 5, -1, 1, 0, 20},
-                      LinkCase{"up_right_first_row", 5, 0, 1, -1, 20, 0},
-                      // Lower in the window the same link is drawn by the
-                      // upper-right location, down to this one's centre.
-                      LinkCase{"up_right_inside", 5, 5, 1, -1, 30, -10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RoadTest,
+                         ::testing::Values(LinkCase{"up_left", 5, 5, -1, -1, -10, -10},
+                                           LinkCase{"up_left_first_column", 0, 5, -1, -1, 0, 0},
+                                           LinkCase{"up_left_first_row", 5, 0, -1, -1, 0, 0},
+                                           LinkCase{"left", 5, 5, -1, 0, -10, 10},
+                                           LinkCase{"left_first_column", 0, 5, -1, 0, 0, 10},
+                                           LinkCase{"up", 5, 5, 0, -1, 10, -10},
+                                           LinkCase{"up_first_row", 5, 0, 0, -1, 10, 0},
+                                           LinkCase{"down_left", 5, 5, -1, 1, -10, 30},
+                                           LinkCase{"down_left_first_column", 0, 5, -1, 1, 0, 20},
+                                           LinkCase{"up_right_first_row", 5, 0, 1, -1, 20, 0},
+                                           // Lower in the window the same link is drawn by the
+                                           // upper-right location, down to this one's centre.
+                                           LinkCase{"up_right_inside", 5, 5, 1, -1, 30, -10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapRendererTest, OddScaleLinkStopsOnePixelShortOfTheCentre) {
   settings_.Scale = 15;  // h = 7; the left neighbour's centre is X0 - 8
@@ -267,20 +268,20 @@ int HalfMinus4(int s) { return s / 2 - 4; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IconTest,
-    ::testing::Values(
-        IconCase{"radiation", [](TMap& m, int x, int y) { m.SetRadiation(x, y, 3); }, 13, 8,
-                 TTestPictures::Radiation(0), [](int s) { return s - 14; },
-                 [](int s) { return s - 9; }},
-        IconCase{"building", [](TMap& m, int x, int y) { m.SetBuildings(x, y, true); }, 12, 12,
-                 TTestPictures::kBuilding, One, [](int s) { return s - 13; }},
-        IconCase{"danger", [](TMap& m, int x, int y) { m.SetDanger(x, y, 7); }, 10, 10,
-                 TTestPictures::kDanger, One, One},
-        IconCase{"mine", [](TMap& m, int x, int y) { m.SetMine(x, y, true); }, 9, 10,
-                 TTestPictures::kMine, [](int s) { return s - 11; }, One},
-        IconCase{"route", [](TMap& m, int x, int y) { m.Route(x, y) = -1; }, 10, 10,
-                 TTestPictures::kPortal, HalfMinus4, HalfMinus4},
-        IconCase{"mark", [](TMap& m, int x, int y) { m.SetMark(x, y, 1); }, 10, 9,
-                 TTestPictures::kAsterisk, [](int s) { return s - 11; }, One}),
+    ::testing::Values(IconCase{"radiation", [](TMap& m, int x, int y) { m.SetRadiation(x, y, 3); },
+                               13, 8, TTestPictures::Radiation(0), [](int s) { return s - 14; },
+                               [](int s) { return s - 9; }},
+                      IconCase{"building",
+                               [](TMap& m, int x, int y) { m.SetBuildings(x, y, true); }, 12, 12,
+                               TTestPictures::kBuilding, One, [](int s) { return s - 13; }},
+                      IconCase{"danger", [](TMap& m, int x, int y) { m.SetDanger(x, y, 7); }, 10,
+                               10, TTestPictures::kDanger, One, One},
+                      IconCase{"mine", [](TMap& m, int x, int y) { m.SetMine(x, y, true); }, 9, 10,
+                               TTestPictures::kMine, [](int s) { return s - 11; }, One},
+                      IconCase{"route", [](TMap& m, int x, int y) { m.Route(x, y) = -1; }, 10, 10,
+                               TTestPictures::kPortal, HalfMinus4, HalfMinus4},
+                      IconCase{"mark", [](TMap& m, int x, int y) { m.SetMark(x, y, 1); }, 10, 9,
+                               TTestPictures::kAsterisk, [](int s) { return s - 11; }, One}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapRendererTest, RadiationBands) {
@@ -304,8 +305,8 @@ TEST_F(MapRendererTest, DangerFromTheThresholdUp) {
   const struct {
     int danger, threshold;
     bool drawn;
-  } cases[] = {{7, 7, true}, {6, 7, false}, {15, 7, true}, {0, 0, true}, {0, 1, false},
-               {0, -5, true}};
+  } cases[] = {{7, 7, true}, {6, 7, false}, {15, 7, true},
+               {0, 0, true}, {0, 1, false}, {0, -5, true}};
   for (const auto& c : cases) {
     settings_.Danger = c.threshold;
     map_->SetDanger(0, 0, c.danger);
@@ -458,8 +459,8 @@ TEST_P(HighlightTest, FourOutlinedSquaresInTheCellCorners) {
         for (int j = 0; j < 5; ++j) {
           const bool core = i >= 1 && i <= 3 && j >= 1 && j <= 3;
           EXPECT_EQ(Part(left + i, top + j), core ? blue : bg)
-              << "scale " << s << " square " << left - x0 << "," << top - y0 << " at " << i
-              << "," << j;
+              << "scale " << s << " square " << left - x0 << "," << top - y0 << " at " << i << ","
+              << j;
         }
     }
   // The grid row and column of the cell stay free, the middle shows the tile.

@@ -49,9 +49,9 @@ TEST_P(MinimapColorTest, FirstMatchingRowWins) {
   map_->SetTerrain(x, y, c.terrain);
   map_->Route(x, y) = c.route ? -1 : 0;
   Build();
-  const QRgb expected = c.route        ? Rgb24(TMinimapRenderer::kRouteColor)
-                        : c.expected   ? C(settings_.*c.expected)
-                                       : Rgb24(qRgb(255, 255, 255));
+  const QRgb expected = c.route      ? Rgb24(TMinimapRenderer::kRouteColor)
+                        : c.expected ? C(settings_.*c.expected)
+                                     : Rgb24(qRgb(255, 255, 255));
   for (const auto& [p, q] : {std::pair{181, 181}, {541, 181}, {181, 541}, {541, 541}})
     EXPECT_EQ(Mini(p, q), expected) << c.name << " at " << p << "," << q;
 }
@@ -160,11 +160,25 @@ TEST_F(MinimapTest, PanelFramesArrowsRulersAndBackground) {
   view_.ViewCenterX = 500;  // region frame clamped far from what is probed
   Panel();
   const QRgb grey = Rgb24(qRgb(128, 128, 128)), black = Rgb24(qRgb(0, 0, 0));
-  for (const auto& [x, y] : {std::pair{0, 100}, {270, 100}, {100, 25}, {100, 295}, {0, 160},
-                            {10, 100}, {100, 35}, {100, 285}, {0, 25}, {270, 295}})
+  for (const auto& [x, y] : {std::pair{0, 100},
+                             {270, 100},
+                             {100, 25},
+                             {100, 295},
+                             {0, 160},
+                             {10, 100},
+                             {100, 35},
+                             {100, 285},
+                             {0, 25},
+                             {270, 295}})
     EXPECT_EQ(Win(x, y), grey) << x << "," << y;
-  for (const auto& [x, y] : {std::pair{3, 28}, {267, 28}, {3, 292}, {267, 292}, {135, 32},
-                            {135, 288}, {6, 160}, {264, 160}})
+  for (const auto& [x, y] : {std::pair{3, 28},
+                             {267, 28},
+                             {3, 292},
+                             {267, 292},
+                             {135, 32},
+                             {135, 288},
+                             {6, 160},
+                             {264, 160}})
     EXPECT_EQ(Win(x, y), black) << x << "," << y;
   EXPECT_EQ(Win(5, 155), Rgb24(qRgb(176, 176, 176)));
   EXPECT_EQ(Win(9, 34), Rgb24(kBackground));
@@ -203,7 +217,8 @@ struct RegionCase {
   int x1, x2;  // minimap columns
 };
 
-class RegionFramePanelTest : public MinimapTest, public ::testing::WithParamInterface<RegionCase> {};
+class RegionFramePanelTest : public MinimapTest,
+                             public ::testing::WithParamInterface<RegionCase> {};
 
 TEST_P(RegionFramePanelTest, DrawnAtTheFoldedAndClampedColumns) {
   const RegionCase& c = GetParam();

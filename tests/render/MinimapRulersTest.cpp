@@ -29,10 +29,14 @@ class RulerTest : public ::testing::TestWithParam<int> {
   StripView Strip() const {
     const TMinimapRulers& r = Rulers();
     switch (GetParam()) {
-      case 0: return {r.ImgMiniTop, true, false};
-      case 1: return {r.ImgMiniBottom, true, true};
-      case 2: return {r.ImgMiniLeft, false, false};
-      default: return {r.ImgMiniRight, false, true};
+      case 0:
+        return {r.ImgMiniTop, true, false};
+      case 1:
+        return {r.ImgMiniBottom, true, true};
+      case 2:
+        return {r.ImgMiniLeft, false, false};
+      default:
+        return {r.ImgMiniRight, false, true};
     }
   }
 };

@@ -57,9 +57,9 @@ TEST(PixelOps, ThickSegmentIsTheSweptSquareInEveryDirection) {
 }
 
 TEST(PixelOps, ThickSegmentClipsAtTheEdges) {
-  for (const auto& [x0, y0, x1, y1] : {std::array{-5, -5, 5, 5}, std::array{0, 3, -9, 3},
-                                       std::array{8, -3, 8, 12}, std::array{2, 2, 14, 9},
-                                       std::array{-100, 50, 100, -50}}) {
+  for (const auto& [x0, y0, x1, y1] :
+       {std::array{-5, -5, 5, 5}, std::array{0, 3, -9, 3}, std::array{8, -3, 8, 12},
+        std::array{2, 2, 14, 9}, std::array{-100, 50, 100, -50}}) {
     QImage img = Paper(10, 10);
     ThickSegment(TPixels(img), x0, y0, x1, y1, kInk);
     EXPECT_EQ(img, ReferenceSegment(10, 10, x0, y0, x1, y1)) << x0 << "," << y0;
