@@ -5,6 +5,9 @@
 #include <cstring>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vr {
 
@@ -37,6 +40,21 @@ void CopyShortRows(QRgb* out, qsizetype outStride, const QRgb* in, qsizetype inS
   }
 }
 
+// A long row to memory that nothing reads back soon: streaming stores skip
+// fetching each destination line before overwriting it.
+void StreamRow(QRgb* out, const QRgb* in, int w) {
+#if defined(__SSE2__)
+  int i = 0;
+  for (; i < w && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = in[i];
+  for (; i + 4 <= w; i += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+  for (; i < w; ++i) out[i] = in[i];
+#else
+  std::memcpy(out, in, static_cast<size_t>(w) * sizeof(QRgb));
+#endif
+}
+
 }  // namespace
 
 void EnsureDirect(QImage& image) {
@@ -66,7 +84,7 @@ void Outline(const TPixels& dst, int x1, int y1, int x2, int y2, QRgb color) {
 }
 
 void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixels& dst, int dx,
-              int dy) {
+              int dy, TCopy mode) {
   // Clip against the source and the destination, moving both ends together.
   const auto clip = [](int& s, int& d, int& n, int srcLo, int srcHi, int dstLo, int dstHi) {
     const int lead = std::max({0, srcLo - s, dstLo - d});
@@ -91,6 +109,13 @@ void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixe
   }
   QRgb* out = dst.Row(dy) + dx;
   const QRgb* in = src.Row(sy) + sx;
+  if (mode == TCopy::Streaming) {
+    for (int j = 0; j < h; ++j, out += dst.stride, in += src.stride) StreamRow(out, in, w);
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+    return;
+  }
   if (w >= 16 && w <= 32)
     CopyShortRows<16>(out, dst.stride, in, src.stride, w, h);
   else if (w >= 8 && w < 16)

@@ -24,10 +24,13 @@ inline void FillRect(QImage& dst, QRect r, QRgb color) {
 void SetPixel(const TPixels& dst, int x, int y, QRgb color);
 // Border of the rectangle spanned by two corners, both included.
 void Outline(const TPixels& dst, int x1, int y1, int x2, int y2, QRgb color);
+// Streaming suits a hot source copied to a large destination that is not read
+// again soon (a composed band to the map image and the window).
+enum class TCopy { Cached, Streaming };
 // Copies a w x h block from `src` at (sx, sy) to `dst` at (dx, dy); the two
 // may be the same image.
 void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixels& dst, int dx,
-              int dy);
+              int dy, TCopy mode = TCopy::Cached);
 // Draws a sprite made by KeyedSprite or MaskedSprite over `dst`: pixels of
 // alpha 0 are left out, all others copied.
 void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "map/Coords.h"
@@ -191,8 +192,8 @@ void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, 
       TConstPixels done(buffer);
       done.top = img.top;
       done.height = img.height;
-      CopyRect(done, 0, img.top, g.W, img.height, part, 0, img.top);
-      CopyRect(done, 0, img.top, g.W, img.height, win, kPanelWidth, img.top);
+      CopyRect(done, 0, img.top, g.W, img.height, part, 0, img.top, TCopy::Streaming);
+      CopyRect(done, 0, img.top, g.W, img.height, win, kPanelWidth, img.top, TCopy::Streaming);
     };
     band(0, kLabelMarginTop, g.Top, g.Top - 1);  // the top margin: only roads reach it
     for (int y = g.Top; y <= g.Bottom + 1 && g.CellY(y) < g.H; ++y) band(g.CellY(y), g.Scale, y, y);
@@ -201,7 +202,7 @@ void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, 
     compose(part, g.Top, g.Bottom + 1);
   }
 
-  const QRect labels = DrawLabels(imgPart, g, colors);
+  const auto [columnLabels, rowLabels] = DrawLabels(imgPart, g, colors);
   const QRect highlight = DrawHighlight(TPixels(imgPart), g, view, colors);
 
   const TConstPixels composed(imgPart);
@@ -209,8 +210,8 @@ void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, 
     CopyRect(composed, r.x(), r.y(), r.width(), r.height(), win, r.x() + kPanelWidth, r.y());
   };
   if (banded) {
-    show(QRect(0, 0, g.W, kLabelMarginTop).united(labels));
-    show(QRect(0, 0, kLabelMarginLeft, g.H));
+    show(QRect(0, 0, g.W, kLabelMarginTop).united(columnLabels));
+    show(QRect(0, 0, kLabelMarginLeft, g.H).united(rowLabels));
     show(highlight);
   } else {
     show(QRect(0, 0, g.W, g.H));
@@ -303,33 +304,34 @@ void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, cons
   if (cell.Mark() == 1) Blit(img, src.imgAsterisk, x0 + s - 11, y0 + 1);
 }
 
-QRect TMapRenderer::DrawLabels(QImage& img, const TGeometry& g, const TWindowColors& colors) const {
+std::pair<QRect, QRect> TMapRenderer::DrawLabels(QImage& img, const TGeometry& g,
+                                                 const TWindowColors& colors) const {
   QPainter p(&img);
   p.setFont(LabelFont());
   p.setPen(QColor::fromRgb(colors.Text));
   const QFontMetrics fm = p.fontMetrics();
   const QColor background = QColor::fromRgb(colors.Background);
-  QRect drawn;
   // Opaque text: the text's box in the background colour, then the glyphs.
   const auto label = [&](int n, int x, int y) {
     const QString text = QString::number(n);
     const QRect box(x, y, fm.horizontalAdvance(text), fm.height());
     p.fillRect(box, background);
     p.drawText(x, y + fm.ascent(), text);
-    drawn |= box;
+    return box;
   };
+  QRect columns, rows;
   for (int x = g.Left; x <= g.Right; ++x) {
     if (x % 2 != 0) continue;
     const int n = WrapCoord(x);
     const int at = LabelShift(n) + g.CellX(x);
-    if (at < img.width()) label(n, at, 3);
+    if (at < img.width()) columns |= label(n, at, 3);
   }
   for (int y = g.Top; y <= g.Bottom; ++y) {
     const int n = WrapCoord(y);
     const int at = g.CellY(y) + 2;
-    if (at < img.height()) label(n, LabelShift(n) + 9, at);
+    if (at < img.height()) rows |= label(n, LabelShift(n) + 9, at);
   }
-  return drawn;
+  return {columns, rows};
 }
 
 QRect TMapRenderer::DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <utility>
 
 #include "app/Settings.h"
 #include "view/TGeometry.h"
@@ -42,8 +43,9 @@ class TMapRenderer {
                        int y) const;
   void DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g, int x,
                        int y) const;
-  // Both return the area they drew on.
-  QRect DrawLabels(QImage& img, const TGeometry& g, const TWindowColors& colors) const;
+  // The areas they drew on: the column and the row labels, the squares.
+  std::pair<QRect, QRect> DrawLabels(QImage& img, const TGeometry& g,
+                                     const TWindowColors& colors) const;
   QRect DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
                       const TWindowColors& colors) const;
   void AnimateCell(const TPixels& window, const TConstPixels& part, const TSources& src,
