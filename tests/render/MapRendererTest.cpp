@@ -484,15 +484,18 @@ TEST_F(MapRendererTest, HighlightOfAStraddlingCurrentLocation) {
 
 TEST_F(MapRendererTest, CopiedToTheWindowWithTheWhiteEdge) {
   Explore(0, 0, 1);
+  map_->SetRoad(0, 0, true);
+  map_->SetRoad(0, -1, true);
+  view_.CurrentX = view_.CurrentY = 2;
   Draw();
   const TGeometry g = Geometry();
   const QRgb white = Rgb24(qRgb(255, 255, 255));
-  for (int y : {1, 100, 699})
-    for (int x : {0, 4, 6, 300, g.W - 1})
-      EXPECT_EQ(Rgb24(window_, 271 + x, y), Part(x, y)) << x << " " << y;
-  for (int x : {276, 277, 500, 999}) EXPECT_EQ(Rgb24(window_, x, 0), white) << x;
-  for (int y : {0, 1, 350, 699}) EXPECT_EQ(Rgb24(window_, 276, y), white) << y;
-  EXPECT_EQ(Rgb24(window_, 275, 0), Part(4, 0));
+  // Everything: terrain, labels and highlight alike.
+  for (int y = 0; y < g.H; ++y)
+    for (int x = 0; x < g.W; ++x) {
+      const bool edge = y == 0 ? x + 271 >= 276 : x + 271 == 276;
+      ASSERT_EQ(Rgb24(window_, 271 + x, y), edge ? white : Part(x, y)) << x << " " << y;
+    }
   // Left of the map the window is not touched.
   EXPECT_EQ(Rgb24(window_, 270, 0), Rgb24(kSentinel));
   EXPECT_EQ(Rgb24(window_, 270, 300), Rgb24(kSentinel));
