@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -65,7 +66,25 @@ class TByteReader {
   }
   // Reads one text line without its LF or CR LF; false when no bytes remain.
   bool GetLine(std::string& line, Utf8& error);
-  bool AtEnd(Utf8& error) { return pos_ == len_ && !Fill(error) && error.empty(); }
+  // Appends the bytes up to `delim` to `out` and consumes the delimiter;
+  // false when the file ends first.
+  template <class TString>
+  bool GetUntil(char delim, TString& out, Utf8& error) {
+    for (;;) {
+      if (pos_ == len_ && !Fill(error)) return false;
+      const char* start = buf_ + pos_;
+      const void* hit = std::memchr(start, delim, len_ - pos_);
+      if (hit == nullptr) {
+        out.append(start, len_ - pos_);
+        pos_ = len_;
+        continue;
+      }
+      const size_t n = static_cast<size_t>(static_cast<const char*>(hit) - start);
+      out.append(start, n);
+      pos_ += n + 1;
+      return true;
+    }
+  }
 
  private:
   bool Fill(Utf8& error);

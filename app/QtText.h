@@ -10,7 +10,7 @@ inline QString ToQString(const Utf8& text) {
   return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
                            static_cast<qsizetype>(text.size()));
 }
-inline QString Cp1251ToQString(const Cp1251& text) { return ToQString(Cp1251ToUtf8(text)); }
+inline QString Cp1251ToQString(std::string_view text) { return ToQString(Cp1251ToUtf8(text)); }
 inline Cp1251 QStringToCp1251(const QString& text) {
   const QByteArray u = text.toUtf8();
   return Utf8ToCp1251(Utf8(reinterpret_cast<const char8_t*>(u.constData()),

@@ -49,10 +49,12 @@ TConfigResult TConfig::LoadFromFile(const std::string& path, TSettings& settings
   if (!fs.Exists(path)) return result;
   std::unique_ptr<TReadFile> file = fs.OpenRead(path, result.message);
   if (!file) return result;
-  auto in = std::make_unique<TByteReader>(*file);
+  // On the stack: a large heap block here would make the allocator merge
+  // every small block a previous Clear freed, instead of reusing them.
+  TByteReader in(*file);
   auto [text, numbers, switches] = Fields(settings, view);
   std::string line;
-  while (in->GetLine(line, result.message)) {
+  while (in.GetLine(line, result.message)) {
     const size_t eq = line.find('=');
     if (eq == line.npos) continue;
     const std::string_view key = std::string_view(line).substr(0, eq + 1);

@@ -68,7 +68,7 @@ constexpr std::array<unsigned char, 256> kLocaleUpper = MakeLocaleUpper();
 
 }  // namespace
 
-Utf8 Cp1251ToUtf8(const Cp1251& text) {
+Utf8 Cp1251ToUtf8(std::string_view text) {
   Utf8 out;
   out.reserve(text.size() * 2);
   for (unsigned char b : text) AppendUtf8(out, b < 0x80 ? char32_t(b) : kHigh[b - 0x80]);
@@ -105,13 +105,13 @@ Cp1251 Utf8ToCp1251(const Utf8& text) {
   return out;
 }
 
-Cp1251 UpperCaseLocale(const Cp1251& text) {
+Cp1251 UpperCaseLocale(std::string_view text) {
   Cp1251 out(text);
   for (char& ch : out) ch = static_cast<char>(kLocaleUpper[static_cast<unsigned char>(ch)]);
   return out;
 }
 
-Cp1251 UpperCaseLatin(const Cp1251& text) {
+Cp1251 UpperCaseLatin(std::string_view text) {
   Cp1251 out(text);
   for (char& ch : out)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);

@@ -16,14 +16,14 @@ using Utf8 = std::u8string;
 
 // Every byte has a character; 0x98, unused by the code page, becomes U+0098
 // so that the text comes back unchanged.
-Utf8 Cp1251ToUtf8(const Cp1251& text);
+Utf8 Cp1251ToUtf8(std::string_view text);
 // Characters Windows-1251 cannot hold become '?'. Malformed UTF-8 bytes too.
 Cp1251 Utf8ToCp1251(const Utf8& text);
 
 // Upper-casing by the user's locale: Latin and Cyrillic letters, Ё/ё included.
-Cp1251 UpperCaseLocale(const Cp1251& text);
+Cp1251 UpperCaseLocale(std::string_view text);
 // Upper-casing of the Latin letters a..z only.
-Cp1251 UpperCaseLatin(const Cp1251& text);
+Cp1251 UpperCaseLatin(std::string_view text);
 
 // Path bytes shown in a message. Paths on this machine are UTF-8 by
 // convention; they are shown as they are.

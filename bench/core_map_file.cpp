@@ -76,15 +76,15 @@ void FillFullMap(TMap& m) {
       m.SetDanger(x, y, static_cast<int>((h >> 24) & 15));
       TMap::TLines& lines = m.Lines(x, y);
       std::snprintf(buf, sizeof buf, "Location %d/%d: %s", x, y, kNotes[h % 4]);
-      lines.push_back(std::string(buf).substr(0, 40));
+      lines.emplace_back(std::string(buf).substr(0, 40));
       if (portal)
         std::snprintf(buf, sizeof buf, "teleport to [%d/%d], costs 100 gold", -y, x);
       else
         std::snprintf(buf, sizeof buf, "seen on day %u by the scouting party", h % 997);
-      lines.push_back(std::string(buf).substr(0, 40));
+      lines.emplace_back(std::string(buf).substr(0, 40));
       std::snprintf(buf, sizeof buf, "danger %u, monsters %u, radiation %u ok", (h >> 24) & 15,
                     (h >> 20) & 15, (h >> 12) & 63);
-      lines.push_back(std::string(buf).substr(0, 40));
+      lines.emplace_back(std::string(buf).substr(0, 40));
     }
   }
   m.BuildPortalLinks();

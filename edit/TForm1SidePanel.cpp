@@ -42,7 +42,7 @@ void TForm1::ShowCurrentLocation() {
   Side.eX->setText(QString::number(x));
   Side.eY->setText(QString::number(y));
   QStringList lines;
-  for (const Cp1251& line : map.Lines(x, y)) lines << Cp1251ToQString(line);
+  for (const TMap::TLine& line : map.Lines(x, y)) lines << Cp1251ToQString(line);
   Description.Memo1->setPlainText(lines.join('\n'));
   View.Updating = false;
 }
@@ -119,7 +119,8 @@ void TForm1::Memo1Exit() {
   std::vector<Cp1251> lines = SplitMemoText(QStringToCp1251(text));
   const std::vector<Cp1251> before = lines;
   TMap::TLines& stored = Map_->Lines(View.CurrentX, View.CurrentY);
-  stored = BlankContainedLines(lines);
+  const std::vector<Cp1251> kept = BlankContainedLines(lines);
+  stored.assign(kept.begin(), kept.end());
   if (lines != before) {
     // Blanked lines stay visible as a single space until the next refresh.
     QStringList shown;

@@ -38,9 +38,9 @@ inline void CheckLines(const TMap& map) {
     const TMap::TLines& lines = map.Lines(x, y);
     if (lines.empty()) return;
     seen.clear();
-    for (const Cp1251& line : lines) {
+    for (const TMap::TLine& line : lines) {
       VR_CHECK(!line.empty());
-      VR_CHECK(seen.insert(line).second);
+      VR_CHECK(seen.emplace(line).second);
     }
   });
 }
@@ -72,9 +72,9 @@ inline void CheckRoundTrip(const TMap& orig, const TMap& copy, bool onlyExplored
     }
     VR_CHECK(copy.Lines(x, y) == lines);
     seen.clear();
-    for (const Cp1251& line : lines) {
+    for (const TMap::TLine& line : lines) {
       VR_CHECK(!line.empty());
-      VR_CHECK(seen.insert(line).second);
+      VR_CHECK(seen.emplace(line).second);
     }
   });
   // The links of the copy are those of the original whose portal cell was
@@ -111,7 +111,7 @@ inline bool IsEmpty(const TMap& map) {
 inline bool HasLineWithNul(const TMap& map) {
   bool found = false;
   ForEachCell([&](int x, int y) {
-    for (const Cp1251& line : map.Lines(x, y))
+    for (const TMap::TLine& line : map.Lines(x, y))
       if (line.find('\0') != line.npos) found = true;
   });
   return found;

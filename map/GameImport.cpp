@@ -55,24 +55,27 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
     result.opened = false;
     return result;
   }
-  auto in = std::make_unique<TByteReader>(*file);
+  // On the stack: a large heap block here would make the allocator merge
+  // every small block a previous Clear freed, instead of reusing them.
+  TByteReader in(*file);
   // Locations with many lines get a set, so that a file with thousands of
   // lines for one location is not compared line against line.
-  std::unordered_map<int, std::unordered_set<std::string>> bigCells;
+  std::unordered_map<int, std::unordered_set<std::string>> bigCells;  // owns copies
   auto AddLine = [&](int lx, int ly, const std::string& d) {
     TLines& lines = Lines(lx, ly);
     if (lines.size() < 64 && !bigCells.count(CellIndex(lx, ly))) return AddUniqueLine(lines, d);
     auto& set = bigCells[CellIndex(lx, ly)];
-    if (set.empty()) set.insert(lines.begin(), lines.end());
+    if (set.empty())
+      for (const TLine& l : lines) set.emplace(l);
     if (d.empty() || !set.insert(d).second) return false;
-    lines.push_back(d);
+    lines.emplace_back(d);
     return true;
   };
   bool have = false;
   int32_t x = 0, y = 0;
   std::string text;
   Utf8& error = result.message;
-  while (in->GetLine(text, error)) {
+  while (in.GetLine(text, error)) {
     std::string_view line(text);
     if (line.find("BEGIN") != line.npos) {
       if (!ParseHeader(line, x, y, error)) break;
@@ -104,6 +107,9 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
     const size_t c = line.find("c ");
     if (c != line.npos) {
       description = std::string(Trim(line.substr(c + 2, 999)));
+      // A 0 byte cannot be stored in a map file; a description holding one
+      // would make every later save of the map fail.
+      std::erase(description, '\0');
       if (!AddLine(x, y, description)) description.clear();
       line = description;
     }

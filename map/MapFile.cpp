@@ -1,6 +1,8 @@
 // The own map file format: "RQM", a version byte, then a cell section and a
 // description section, both run-length coded over the walk Y -180..180 (outer),
 // X -180..180 (inner).
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -21,28 +23,6 @@ class TMapFileWriter {
  public:
   explicit TMapFileWriter(const TMap& map) : map_(map) {}
 
-  // What the format cannot hold is refused before anything is written.
-  bool Check(Utf8& error) const {
-    for (int y = kMinCoord; y <= kMaxCoord; ++y) {
-      for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-        const TMap::TLines& lines = map_.lines_[CellIndex(x, y)];
-        if (lines.size() > kMaxRun) {
-          error = u8"Карта не сохранена: у локации " + LocationName(x, y) +
-                  u8" больше 32767 строк описания";
-          return false;
-        }
-        for (const Cp1251& line : lines) {
-          if (line.find('\0') != line.npos) {
-            error = u8"Карта не сохранена: описание локации " + LocationName(x, y) +
-                    u8" содержит нулевой байт";
-            return false;
-          }
-        }
-      }
-    }
-    return true;
-  }
-
   bool Write(TSafeWriter& w, Utf8& error) {
     if (!w.Put("RQM\x01", 4, error)) return false;
     pending_ = 0;
@@ -61,16 +41,29 @@ class TMapFileWriter {
     if (!Flush(w, error)) return false;
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
       for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-        const TMap::TLines& lines = map_.lines_[CellIndex(x, y)];
+        const TMap::TLines& lines = map_.lines_[TMap::WalkIdx(x, y)];
         if (lines.empty()) {
           if (!Skip(w, error)) return false;
           continue;
         }
+        // What the format cannot hold fails the save; the file being replaced
+        // stays as it was.
         const size_t n = lines.size();
+        if (n > kMaxRun) {
+          error = u8"Карта не сохранена: у локации " + LocationName(x, y) +
+                  u8" больше 32767 строк описания";
+          return false;
+        }
         const char head[2] = {static_cast<char>(0x80 + n / 256), static_cast<char>(n % 256)};
         if (!Flush(w, error) || !w.Put(head, 2, error)) return false;
-        for (const Cp1251& line : lines)
+        for (const TMap::TLine& line : lines) {
+          if (std::memchr(line.data(), 0, line.size()) != nullptr) {
+            error = u8"Карта не сохранена: описание локации " + LocationName(x, y) +
+                    u8" содержит нулевой байт";
+            return false;
+          }
           if (!w.Put(line.data(), line.size() + 1, error)) return false;  // with its 0 byte
+        }
       }
     }
     return Flush(w, error);
@@ -94,7 +87,6 @@ class TMapFileWriter {
 TSaveResult TMap::SaveToFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
   TSaveResult result;
   TMapFileWriter writer(*this);
-  if (!writer.Check(result.message)) return result;
   TSafeWriter w(fs, name);
   if (!w.Open(result.message) || !writer.Write(w, result.message) || !w.Commit(result.message))
     return result;
@@ -134,7 +126,6 @@ class TMapFileReader {
       ++pos;
     }
     pos = 0;
-    std::string line;
     while (pos < kCells) {
       unsigned char hi, lo;
       if (!in_.Get(hi, error) || !in_.Get(lo, error)) return false;
@@ -143,25 +134,31 @@ class TMapFileReader {
         continue;
       }
       const int n = (hi - 0x80) * 256 + lo;
-      TMap::TLines& lines = map_.lines_[WalkToCell(pos)];
+      TMap::TLines& lines = map_.lines_[pos];
+      // Reserved, so that the views in seen_ stay valid for the block.
+      lines.reserve(lines.size() + static_cast<size_t>(n));
       // Large blocks are checked against a set so that a hostile file full of
       // lines cannot make the load quadratic.
       const bool big = lines.size() + static_cast<size_t>(n) > 64;
-      std::unordered_set<std::string> seen;
-      if (big) seen.insert(lines.begin(), lines.end());
+      if (big) {
+        seen_.clear();
+        seen_.insert(lines.begin(), lines.end());
+      }
       for (int k = 0; k < n; ++k) {
-        line.clear();
-        for (;;) {
-          unsigned char c;
-          if (!in_.Get(c, error)) return false;
-          if (c == 0) break;
-          line.push_back(static_cast<char>(c));
+        // Read straight into the list; a line that is not kept is taken back.
+        TMap::TLine& line = lines.emplace_back();
+        if (!in_.GetUntil('\0', line, error)) {
+          lines.pop_back();
+          return false;
         }
-        if (!big) {
-          TMap::AddUniqueLine(lines, line);
-        } else if (!line.empty() && seen.insert(line).second) {
-          lines.push_back(line);
+        const std::string_view text(line);
+        bool keep = !text.empty();
+        if (keep && big) {
+          keep = seen_.insert(text).second;
+        } else if (keep) {
+          for (size_t i = 0; i + 1 < lines.size() && keep; ++i) keep = std::string_view(lines[i]) != text;
         }
+        if (!keep) lines.pop_back();
       }
       ++pos;
     }
@@ -180,6 +177,7 @@ class TMapFileReader {
 
   TMap& map_;
   TByteReader& in_;
+  std::unordered_set<std::string_view> seen_;  // lines of the current large block
 };
 
 TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
@@ -190,20 +188,21 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
     result.opened = false;
     return result;
   }
-  auto in = std::make_unique<TByteReader>(*file);
+  // On the stack: a large heap block here would make the allocator merge
+  // every small block a previous Clear freed, instead of reusing them.
+  TByteReader in(*file);
   unsigned char head[4] = {0, 0, 0, 0};
   int got = 0;
   Utf8 error;
-  while (got < 4 && in->Get(head[got], error)) ++got;
+  while (got < 4 && in.Get(head[got], error)) ++got;
   if (got >= 3 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
-    in.reset();
-    file.reset();
+    file.reset();  // closed before the import opens it again
     if (head[0] == '#' && head[1] == 'B' && head[2] == 'E') return ImportGameMap(name, fs);
     result.message = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
     return result;
   }
   if (got == 4) {
-    TMapFileReader reader(*this, *in);
+    TMapFileReader reader(*this, in);
     if (head[3] == 0) reader.ReadVersion0(error);
     else if (head[3] == 1) reader.ReadVersion1(error);
     else error.clear();  // a later version: nothing here is understood, silently

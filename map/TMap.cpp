@@ -7,9 +7,9 @@
 namespace vr {
 
 TMap::TMap()
-    : ground_(kCells, 0), second_(kCells, 0), third_(kCells, 0), route_(kCells, 0),
-      lines_(kCells) {
-  Clear();
+    : ground_(kCells, 0), second_(kCells, 0), third_(kCells, 0), route_(kCells, 0) {
+  lines_.reserve(kCells);
+  for (int i = 0; i < kCells; ++i) lines_.emplace_back(&arena_);
 }
 
 void TMap::Clear() {
@@ -17,7 +17,9 @@ void TMap::Clear() {
   std::fill(second_.begin(), second_.end(), 0);
   std::fill(third_.begin(), third_.end(), 0);
   std::fill(route_.begin(), route_.end(), 0);
-  for (TLines& l : lines_) TLines().swap(l);
+  // Every list lets go of its arena memory before the arena is emptied.
+  for (TLines& l : lines_) TLines(&arena_).swap(l);
+  arena_.release();
 }
 
 void TMap::SetTerrain(int x, int y, int t) {
@@ -51,10 +53,11 @@ void TMap::ApplyDefaultDanger(int x, int y) {
   }
 }
 
-bool TMap::AddUniqueLine(TLines& lines, const Cp1251& line) {
+bool TMap::AddUniqueLine(TLines& lines, std::string_view line) {
   if (line.empty()) return false;
-  if (std::find(lines.begin(), lines.end(), line) != lines.end()) return false;
-  lines.push_back(line);
+  for (const TLine& l : lines)
+    if (std::string_view(l) == line) return false;
+  lines.emplace_back(line);
   return true;
 }
 
@@ -78,9 +81,10 @@ void TMap::BuildPortalLinks() {
   // for a map whose portals carry thousands of groups.
   std::unordered_set<TPortalLink, LinkHash> seen;
   for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+    const int wx = WrapIndex(x);
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
-      if (!HasPortal(x, y)) continue;
-      for (const Cp1251& line : Lines(x, y)) {
+      if (!(ground_[CellIndex(wx, y == kMaxCoord ? kMinCoord : y)] & kPortal)) continue;
+      for (const TLine& line : Lines(x, y)) {
         // Each group is sought from just after the previous "]". The three
         // positions only move forward, so a hostile line full of brackets
         // costs one pass, not one pass per bracket.

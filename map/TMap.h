@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory_resource>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,12 @@ struct TPortalLink {
 // integer coordinates and fold them with WrapIndex.
 class TMap {
  public:
-  using TLines = std::vector<Cp1251>;
+  // Description lines live in an arena of the map: a map file holds
+  // hundreds of thousands of short lines, and one heap block each made
+  // loading many times slower than reading the file. The arena is emptied
+  // by Clear; text replaced in between stays in it until then.
+  using TLine = std::pmr::string;
+  using TLines = std::pmr::vector<TLine>;
 
   TMap();
   TMap(const TMap&) = delete;
@@ -62,8 +69,8 @@ class TMap {
   // Description lines and route values of an index pair, -180..180 taken as
   // is (row and column 180 are cells of their own here); other values are
   // folded into the world so that nothing outside the planes is reached.
-  TLines& Lines(int x, int y) { return lines_[PlaneIdx(x, y)]; }
-  const TLines& Lines(int x, int y) const { return lines_[PlaneIdx(x, y)]; }
+  TLines& Lines(int x, int y) { return lines_[LinesIdx(x, y)]; }
+  const TLines& Lines(int x, int y) const { return lines_[LinesIdx(x, y)]; }
   int32_t& Route(int x, int y) { return route_[PlaneIdx(x, y)]; }
   int32_t Route(int x, int y) const { return route_[PlaneIdx(x, y)]; }
 
@@ -87,7 +94,7 @@ class TMap {
   uint8_t ThirdByte(int x, int y) const { return third_[CellIndex(x, y)]; }
 
   // Appends a line unless it is empty or already present; true if appended.
-  static bool AddUniqueLine(TLines& lines, const Cp1251& line);
+  static bool AddUniqueLine(TLines& lines, std::string_view line);
 
  private:
   static constexpr uint8_t kExplored = 0x80, kRoad = 0x40, kBuildings = 0x20, kDome = 0x10,
@@ -96,6 +103,12 @@ class TMap {
   static int Idx(int x, int y) { return CellIndex(WrapIndex(x), WrapIndex(y)); }
   static int PlaneIdx(int x, int y) {
     return CellIndex(InWorld(x) ? x : WrapCoord(x), InWorld(y) ? y : WrapCoord(y));
+  }
+  // The lists are kept in the order the map file visits them (Y outer), so
+  // that saving and loading walk through memory instead of jumping.
+  static int WalkIdx(int x, int y) { return (y + 180) * kSide + (x + 180); }
+  static int LinesIdx(int x, int y) {
+    return WalkIdx(InWorld(x) ? x : WrapCoord(x), InWorld(y) ? y : WrapCoord(y));
   }
   void SetBit(std::vector<uint8_t>& plane, int x, int y, uint8_t bit, bool on) {
     uint8_t& b = plane[Idx(x, y)];
@@ -110,6 +123,7 @@ class TMap {
 
   std::vector<uint8_t> ground_, second_, third_;
   std::vector<int32_t> route_;
+  std::pmr::monotonic_buffer_resource arena_;
   std::vector<TLines> lines_;
   std::vector<TPortalLink> links_;
 

@@ -164,7 +164,14 @@ TEST_F(GameImportTest, HeadersAndDescriptions) {
   EXPECT_EQ(map->Lines(-180, 0), (TMap::TLines{"east", "x c y"}));
   EXPECT_EQ(map->GetTerrain(10, 10), 1u);
   ASSERT_EQ(map->Lines(10, 10).size(), 1u);
-  EXPECT_EQ(map->Lines(10, 10)[0], std::string(999, 'a'));
+  EXPECT_EQ(std::string_view(map->Lines(10, 10)[0]), std::string(999, 'a'));
+}
+
+TEST_F(GameImportTest, ZeroBytesAreDroppedSoTheMapCanBeSaved) {
+  EXPECT_TRUE(Import(std::string("#BEGIN 1 2\nc a\0b\nc \0\n", 20)).message.empty());
+  EXPECT_EQ(map->Lines(1, 2), (TMap::TLines{"ab"}));
+  std::string name;
+  EXPECT_TRUE(map->SaveToFile(dir / "saved.rqm", name).saved);
 }
 
 TEST_F(GameImportTest, ManyLinesForOneLocationStayFast) {

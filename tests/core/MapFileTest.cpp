@@ -243,7 +243,7 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
 // Modified flag and the current file name exactly as they were.
 TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndTheState) {
   Fill(*map);
-  for (int i = 0; i < 40; ++i) map->Lines(i, i).push_back("line " + std::to_string(i));
+  for (int i = 0; i < 40; ++i) map->Lines(i, i).emplace_back("line " + std::to_string(i));
   const std::string target = dir / "map.rqm";
   WriteAll(target, "the previous map");
   test::TFaultyFileSystem counter;
@@ -301,11 +301,11 @@ TEST_F(MapFileTest, WhatTheFormatCannotHoldIsRefused) {
     std::string message;
   };
   const Case cases[] = {
-      {"zero byte", [](TMap& m) { m.Lines(12, -3) = {"ok", std::string("a\0b", 3)}; },
+      {"zero byte", [](TMap& m) { m.Lines(12, -3) = {"ok", TMap::TLine("a\0b", 3)}; },
        "Карта не сохранена: описание локации [12/-3] содержит нулевой байт"},
       {"too many lines",
        [](TMap& m) {
-         for (int i = 0; i < 32768; ++i) m.Lines(-7, 180).push_back(std::to_string(i));
+         for (int i = 0; i < 32768; ++i) m.Lines(-7, 180).emplace_back(std::to_string(i));
        },
        "Карта не сохранена: у локации [-7/180] больше 32767 строк описания"},
   };
@@ -326,7 +326,7 @@ TEST_F(MapFileTest, WhatTheFormatCannotHoldIsRefused) {
 }
 
 TEST_F(MapFileTest, ExactlyTheLimitOfLinesIsWritten) {
-  for (int i = 0; i < 32767; ++i) map->Lines(0, 0).push_back(std::to_string(i));
+  for (int i = 0; i < 32767; ++i) map->Lines(0, 0).emplace_back(std::to_string(i));
   ASSERT_TRUE(map->SaveToFile(dir / "max.rqm", fileName).saved);
   auto back = std::make_unique<TMap>();
   std::string name;

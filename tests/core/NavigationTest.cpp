@@ -120,7 +120,7 @@ TEST(Navigation, LocationCaptions) {
 TEST(Navigation, PortalJumpsOfferTheFirstFive) {
   auto map = std::make_unique<TMap>();
   map->SetPortal(3, 4, true);
-  for (int i = 1; i <= 7; ++i) map->Lines(3, 4).push_back("[" + std::to_string(i) + "/0]");
+  for (int i = 1; i <= 7; ++i) map->Lines(3, 4).emplace_back("[" + std::to_string(i) + "/0]");
   map->SetPortal(5, 5, true);
   map->Lines(5, 5).push_back("[9/9]");
   map->Lines(6, 6).push_back("[9/9]");

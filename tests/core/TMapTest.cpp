@@ -190,7 +190,7 @@ TEST_F(TMapTest, BuildPortalLinks) {
     map->Clear();
     for (const auto& [at, lines] : c.portals) {
       map->SetPortal(at.first, at.second, true);
-      map->Lines(at.first, at.second) = lines;
+      map->Lines(at.first, at.second) .assign(lines.begin(), lines.end());
     }
     for (const auto& at : c.plainLocations) map->Lines(at.first, at.second).push_back("[1/2]");
     map->BuildPortalLinks();
@@ -199,9 +199,9 @@ TEST_F(TMapTest, BuildPortalLinks) {
 }
 
 TEST_F(TMapTest, LinkTableGrowsPastAThousand) {
-  std::vector<std::string>& lines = map->Lines(0, 0);
+  TMap::TLines& lines = map->Lines(0, 0);
   map->SetPortal(0, 0, true);
-  for (int i = 0; i < 2500; ++i) lines.push_back("[" + std::to_string(i) + "/1]");
+  for (int i = 0; i < 2500; ++i) lines.emplace_back("[" + std::to_string(i) + "/1]");
   map->BuildPortalLinks();
   ASSERT_EQ(map->PortalLinks().size(), 2500u);
   EXPECT_EQ(map->PortalLinks().back().ToX, 2499);
@@ -219,8 +219,8 @@ namespace {
 TEST(PortalLinksTest, LongLineOfStrayBracketsIsOnePass) {
   auto map = std::make_unique<TMap>();
   map->SetPortal(0, 0, true);
-  map->Lines(0, 0).push_back(std::string(2'000'000, ']') + "[1/2]");
-  map->Lines(0, 0).push_back("[3/4" + std::string(2'000'000, ']'));
+  map->Lines(0, 0).emplace_back(std::string(2'000'000, ']') + "[1/2]");
+  map->Lines(0, 0).emplace_back("[3/4" + std::string(2'000'000, ']'));
   map->BuildPortalLinks();
   EXPECT_EQ(map->PortalLinks(), (std::vector<TPortalLink>{{0, 0, 1, 2}, {0, 0, 3, 4}}));
 }

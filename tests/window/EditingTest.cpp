@@ -238,7 +238,7 @@ TEST_F(EditingTest, MarkerAndMark) {
 
 TEST_F(EditingTest, ContextMenuOffersFiveJumps) {
   map().SetPortal(3, 3, true);
-  for (int i = 1; i <= 7; ++i) map().Lines(3, 3).push_back("[" + std::to_string(i * 10) + "/-5]");
+  for (int i = 1; i <= 7; ++i) map().Lines(3, 3).emplace_back("[" + std::to_string(i * 10) + "/-5]");
   map().BuildPortalLinks();
   Click(At(0, 0));
   RightPress(At(3, 3));
