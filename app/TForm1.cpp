@@ -73,6 +73,9 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::FormClose() {
+  // A description still being typed belongs to the map that is about to be
+  // saved; moving the focus away commits it.
+  if (Description.Memo1->hasFocus()) Edit1->setFocus(Qt::OtherFocusReason);
   if (Map_->Modified &&
       Dialogs_.Confirm(this, ToQString(u8"Сохранить текущую карту ") +
                                  PathToQString(Settings.FileName))) {

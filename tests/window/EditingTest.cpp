@@ -296,6 +296,20 @@ TEST_F(EditingTest, MemoKeepsBlankedLinesUntilTheNextRefresh) {
   EXPECT_TRUE(map().Modified);
 }
 
+TEST_F(EditingTest, ClosingWhileTypingKeepsTheText) {
+  Click(At(6, 6));
+  map().Modified = false;
+  form->Description.Memo1->setFocus();
+  form->Description.Memo1->setPlainText("typed just before closing");
+  dialogs.answers = {true};
+  ASSERT_TRUE(form->FormClose());
+  ASSERT_EQ(dialogs.questions.size(), 1);
+  auto saved = std::make_unique<TMap>();
+  std::string name;
+  saved->LoadFromFile(work / "map.rqm", name);
+  EXPECT_EQ(saved->Lines(6, 6), (TMap::TLines{"typed just before closing"}));
+}
+
 TEST_F(EditingTest, EnteringAndLeavingTheMemoMarksTheMapModified) {
   map().Modified = false;
   form->Description.Memo1->setFocus();
