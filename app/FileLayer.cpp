@@ -172,7 +172,7 @@ bool TByteReader::Fill(Utf8& error) {
   len_ = 0;
   const long r = file_.Read(buf_, sizeof buf_, error);
   if (r <= 0) {
-    if (r == 0) error = u8"Read beyond end of file";
+    if (r == 0) error = kEndOfFile;
     return false;
   }
   len_ = static_cast<size_t>(r);
@@ -181,29 +181,14 @@ bool TByteReader::Fill(Utf8& error) {
 
 bool TByteReader::GetLine(std::string& line, Utf8& error) {
   line.clear();
-  bool any = false;
-  for (;;) {
-    if (pos_ == len_ && !Fill(error)) {
-      if (error == u8"Read beyond end of file") error.clear();
-      break;
-    }
-    any = true;
-    const char* start = buf_ + pos_;
-    const void* nl = std::memchr(start, '\n', len_ - pos_);
-    if (nl == nullptr) {
-      line.append(start, len_ - pos_);
-      pos_ = len_;
-      continue;
-    }
-    const size_t n = static_cast<size_t>(static_cast<const char*>(nl) - start);
-    line.append(start, n);
-    pos_ += n + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+  const bool ended = !GetUntil('\n', line, error);
+  if (ended) {
+    if (error != kEndOfFile) return false;
+    error.clear();
+    if (line.empty()) return false;  // a last line without its line break still counts
   }
-  if (!error.empty()) return false;
-  if (any && !line.empty() && line.back() == '\r') line.pop_back();
-  return any;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
 }
 
 TSafeWriter::TSafeWriter(TFileSystem& fs, std::string target)

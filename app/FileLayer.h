@@ -53,6 +53,8 @@ class TFileSystem {
 // The machine's own file system.
 TFileSystem& LocalFileSystem();
 
+inline constexpr const char8_t* kEndOfFile = u8"Read beyond end of file";
+
 // Buffered byte reader over a TReadFile; reports the end of the data as the
 // message "Read beyond end of file".
 class TByteReader {

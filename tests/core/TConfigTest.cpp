@@ -119,6 +119,13 @@ TEST_F(TConfigTest, ValuesAreCutToTheirWidth) {
   }
 }
 
+TEST_F(TConfigTest, LastLineWithoutALineBreakCounts) {
+  EXPECT_TRUE(Load("Danger=3\r\nScale=25").ok);
+  EXPECT_EQ(settings.Scale, 25);
+  EXPECT_TRUE(Load("Scale=30\r").ok);
+  EXPECT_EQ(settings.Scale, 30);
+}
+
 TEST_F(TConfigTest, FileNameTakesTheRestOfTheLine) {
   Load("FileName=\r\n");
   EXPECT_EQ(settings.FileName, "");
