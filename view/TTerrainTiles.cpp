@@ -11,18 +11,4 @@ TTerrainTiles::TTerrainTiles(const QImage& image0, const TSettings& settings)
       imgRock(TintedTile(image0, settings.ColorRock)),
       imgUnknow(TintedTile(image0, settings.ColorUnknow)) {}
 
-const QImage& TTerrainTiles::For(bool dome, unsigned terrain) const {
-  if (dome) return imgSafety;
-  switch (terrain) {
-    case 1:
-      return imgRock;
-    case 2:
-      return imgRiver;
-    case 3:
-      return imgDesert;
-    default:
-      return imgUnknow;
-  }
-}
-
 }  // namespace vr

@@ -12,9 +12,6 @@ class TTerrainTiles {
   TTerrainTiles() = default;
   TTerrainTiles(const QImage& image0, const TSettings& settings);
 
-  // The tile of an explored location.
-  const QImage& For(bool dome, unsigned terrain) const;
-
   // RGB32, the size of the template (200 x 150).
   QImage imgSafety, imgRiver, imgDesert, imgRock, imgUnknow;
 };
