@@ -104,11 +104,6 @@ class TSafeWriter {
   TSafeWriter(TFileSystem& fs, std::string target);
   ~TSafeWriter();
   bool Open(Utf8& error);
-  bool Put(char b, Utf8& error) {
-    if (len_ == buf_.size() && !Drain(error)) return false;
-    buf_[len_++] = b;
-    return true;
-  }
   bool Put(const char* p, size_t n, Utf8& error);
   // Writes the rest, flushes and renames over the target.
   bool Commit(Utf8& error);

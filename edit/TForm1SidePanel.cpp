@@ -117,11 +117,9 @@ void TForm1::Memo1Exit() {
   // The lines as typed, not as the box wraps them on screen.
   const QString text = memo->toPlainText();
   std::vector<Cp1251> lines = SplitMemoText(QStringToCp1251(text));
-  const std::vector<Cp1251> before = lines;
-  TMap::TLines& stored = Map_->Lines(View.CurrentX, View.CurrentY);
   const std::vector<Cp1251> kept = BlankContainedLines(lines);
-  stored.assign(kept.begin(), kept.end());
-  if (lines != before) {
+  Map_->Lines(View.CurrentX, View.CurrentY).assign(kept.begin(), kept.end());
+  if (kept.size() != lines.size()) {
     // Blanked lines stay visible as a single space until the next refresh.
     QStringList shown;
     for (const Cp1251& line : lines) shown << Cp1251ToQString(line);

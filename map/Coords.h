@@ -20,10 +20,4 @@ inline constexpr bool InWorld(int64_t v) { return v >= kMinCoord && v <= kMaxCoo
 // Plane cell number of an in-range index pair; X is the outer index.
 inline constexpr int CellIndex(int x, int y) { return (x + 180) * kSide + (y + 180); }
 
-// Integer division and remainder as the program's formulas expect them:
-// truncating toward zero, remainder with the dividend's sign (C++ already does
-// this; the names make the reliance visible where it matters).
-inline constexpr int Div(int a, int b) { return a / b; }
-inline constexpr int Mod(int a, int b) { return a % b; }
-
 }  // namespace vr

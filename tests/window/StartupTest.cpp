@@ -141,5 +141,15 @@ TEST_F(StartupTest, MapThatCannotBeWrittenKeepsTheWindowOpen) {
   EXPECT_TRUE(again.isAccepted());
 }
 
+TEST_F(StartupTest, ConfigThatCannotBeWrittenIsReportedAndTheCloseGoesOn) {
+  auto form = Start();
+  std::filesystem::create_directory(work / "config.cfg");
+  EXPECT_TRUE(form->FormClose());
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_EQ(dialogs.messages[0].toStdString(),
+            "Cannot create file \"" + (work / "config.cfg") + "\". Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory(work / "config.cfg"));
+}
+
 }  // namespace
 }  // namespace vr
