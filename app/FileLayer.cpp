@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -177,6 +178,22 @@ bool TByteReader::Fill(Utf8& error) {
   }
   len_ = static_cast<size_t>(r);
   return true;
+}
+
+size_t TByteReader::GetBlock(char* dst, size_t n, Utf8& error) {
+  if (pos_ < len_) {
+    const size_t k = std::min(n, len_ - pos_);
+    std::memcpy(dst, buf_ + pos_, k);
+    pos_ += k;
+    return k;
+  }
+  error.clear();
+  const long r = file_.Read(dst, n, error);
+  if (r <= 0) {
+    if (r == 0) error = kEndOfFile;
+    return 0;
+  }
+  return static_cast<size_t>(r);
 }
 
 bool TByteReader::GetLine(std::string& line, Utf8& error) {

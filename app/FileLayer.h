@@ -66,6 +66,10 @@ class TByteReader {
     b = static_cast<unsigned char>(buf_[pos_++]);
     return true;
   }
+  // Reads up to `n` bytes into `dst`: what is buffered first, then straight
+  // from the file. Returns the number read, 0 with "Read beyond end of file"
+  // at the end, or 0 with the error's message.
+  size_t GetBlock(char* dst, size_t n, Utf8& error);
   // Reads one text line without its LF or CR LF; false when no bytes remain.
   bool GetLine(std::string& line, Utf8& error);
   // Appends the bytes up to `delim` to `out` and consumes the delimiter;

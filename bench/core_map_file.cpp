@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/FileLayer.h"
@@ -74,17 +75,16 @@ void FillFullMap(TMap& m) {
       m.SetMark(x, y, static_cast<int>((h >> 18) & 3));
       m.SetMonsters(x, y, static_cast<int>((h >> 20) & 15));
       m.SetDanger(x, y, static_cast<int>((h >> 24) & 15));
-      TMap::TLines& lines = m.Lines(x, y);
       std::snprintf(buf, sizeof buf, "Location %d/%d: %s", x, y, kNotes[h % 4]);
-      lines.emplace_back(std::string(buf).substr(0, 40));
+      m.AddLine(x, y, std::string_view(buf).substr(0, 40));
       if (portal)
         std::snprintf(buf, sizeof buf, "teleport to [%d/%d], costs 100 gold", -y, x);
       else
         std::snprintf(buf, sizeof buf, "seen on day %u by the scouting party", h % 997);
-      lines.emplace_back(std::string(buf).substr(0, 40));
+      m.AddLine(x, y, std::string_view(buf).substr(0, 40));
       std::snprintf(buf, sizeof buf, "danger %u, monsters %u, radiation %u ok", (h >> 24) & 15,
                     (h >> 20) & 15, (h >> 12) & 63);
-      lines.emplace_back(std::string(buf).substr(0, 40));
+      m.AddLine(x, y, std::string_view(buf).substr(0, 40));
     }
   }
   m.BuildPortalLinks();

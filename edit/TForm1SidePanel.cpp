@@ -42,7 +42,7 @@ void TForm1::ShowCurrentLocation() {
   Side.eX->setText(QString::number(x));
   Side.eY->setText(QString::number(y));
   QStringList lines;
-  for (const TMap::TLine& line : map.Lines(x, y)) lines << Cp1251ToQString(line);
+  for (const std::string_view line : map.Lines(x, y)) lines << Cp1251ToQString(line);
   Description.Memo1->setPlainText(lines.join('\n'));
   View.Updating = false;
 }
@@ -118,7 +118,7 @@ void TForm1::Memo1Exit() {
   const QString text = memo->toPlainText();
   std::vector<Cp1251> lines = SplitMemoText(QStringToCp1251(text));
   const std::vector<Cp1251> kept = BlankContainedLines(lines);
-  Map_->Lines(View.CurrentX, View.CurrentY).assign(kept.begin(), kept.end());
+  Map_->SetLines(View.CurrentX, View.CurrentY, kept);
   if (kept.size() != lines.size()) {
     // Blanked lines stay visible as a single space until the next refresh.
     QStringList shown;

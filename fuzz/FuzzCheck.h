@@ -35,10 +35,10 @@ inline bool IsExploredByte(uint8_t ground) { return ground & 0x80; }
 inline void CheckLines(const TMap& map) {
   std::unordered_set<std::string> seen;
   ForEachCell([&](int x, int y) {
-    const TMap::TLines& lines = map.Lines(x, y);
+    const TLines& lines = map.Lines(x, y);
     if (lines.empty()) return;
     seen.clear();
-    for (const TMap::TLine& line : lines) {
+    for (const std::string_view line : lines) {
       VR_CHECK(!line.empty());
       VR_CHECK(seen.emplace(line).second);
     }
@@ -65,14 +65,14 @@ inline void CheckRoundTrip(const TMap& orig, const TMap& copy, bool onlyExplored
       VR_CHECK(copy.SecondByte(x, y) == 0);
       VR_CHECK(copy.ThirdByte(x, y) == 0);
     }
-    const TMap::TLines& lines = orig.Lines(x, y);
+    const TLines& lines = orig.Lines(x, y);
     if (lines.empty()) {
       VR_CHECK(copy.Lines(x, y).empty());
       return;
     }
     VR_CHECK(copy.Lines(x, y) == lines);
     seen.clear();
-    for (const TMap::TLine& line : lines) {
+    for (const std::string_view line : lines) {
       VR_CHECK(!line.empty());
       VR_CHECK(seen.emplace(line).second);
     }
@@ -111,7 +111,7 @@ inline bool IsEmpty(const TMap& map) {
 inline bool HasLineWithNul(const TMap& map) {
   bool found = false;
   ForEachCell([&](int x, int y) {
-    for (const TMap::TLine& line : map.Lines(x, y))
+    for (const std::string_view line : map.Lines(x, y))
       if (line.find('\0') != line.npos) found = true;
   });
   return found;

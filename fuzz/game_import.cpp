@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!a->Modified) VR_CHECK(fuzz::IsEmpty(*a));
   // Description lines are trimmed text of at most 999 bytes.
   fuzz::ForEachCell([&](int x, int y) {
-    for (const TMap::TLine& line : a->Lines(x, y)) {
+    for (const std::string_view line : a->Lines(x, y)) {
       VR_CHECK(line.size() <= 999);
       VR_CHECK(Trim(line).size() == line.size());
     }

@@ -58,17 +58,17 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
   // On the stack: a large heap block here would make the allocator merge
   // every small block a previous Clear freed, instead of reusing them.
   TByteReader in(*file);
-  // Locations with many lines get a set, so that a file with thousands of
-  // lines for one location is not compared line against line.
-  std::unordered_map<int, std::unordered_set<std::string>> bigCells;  // owns copies
-  auto AddLine = [&](int lx, int ly, const std::string& d) {
-    TLines& lines = Lines(lx, ly);
-    if (lines.size() < 64 && !bigCells.count(CellIndex(lx, ly))) return AddUniqueLine(lines, d);
+  // Locations with many lines get a set of their lines, so that a file with
+  // thousands of lines for one location is not compared line against line.
+  std::unordered_map<int, std::unordered_set<std::string_view>> bigCells;
+  auto AddDescription = [&](int lx, int ly, std::string_view d) {
+    const TLines& lines = Lines(lx, ly);
+    if (lines.size() < 64 && !bigCells.count(CellIndex(lx, ly))) return AddUniqueLine(lx, ly, d);
     auto& set = bigCells[CellIndex(lx, ly)];
-    if (set.empty())
-      for (const TLine& l : lines) set.emplace(l);
-    if (d.empty() || !set.insert(d).second) return false;
-    lines.emplace_back(d);
+    if (set.empty()) set.insert(lines.begin(), lines.end());
+    if (d.empty() || set.contains(d)) return false;
+    TMap::AddLine(lx, ly, d);
+    set.insert(lines.back());  // the map's copy, which lives as long as the set
     return true;
   };
   bool have = false;
@@ -110,7 +110,7 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
       // A 0 byte cannot be stored in a map file; a description holding one
       // would make every later save of the map fail.
       std::erase(description, '\0');
-      if (!AddLine(x, y, description)) description.clear();
+      if (!AddDescription(x, y, description)) description.clear();
       line = description;
     }
     for (std::string_view key : kBuildingKeys) {

@@ -41,7 +41,7 @@ class TMapFileWriter {
     if (!Flush(w, error)) return false;
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
       for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-        const TMap::TLines& lines = map_.lines_[TMap::WalkIdx(x, y)];
+        const TLines& lines = map_.lines_[TMap::WalkIdx(x, y)];
         if (lines.empty()) {
           if (!Skip(w, error)) return false;
           continue;
@@ -56,13 +56,13 @@ class TMapFileWriter {
         }
         const char head[2] = {static_cast<char>(0x80 + n / 256), static_cast<char>(n % 256)};
         if (!Flush(w, error) || !w.Put(head, 2, error)) return false;
-        for (const TMap::TLine& line : lines) {
+        for (const std::string_view line : lines) {
           if (std::memchr(line.data(), 0, line.size()) != nullptr) {
             error = u8"Карта не сохранена: описание локации " + LocationName(x, y) +
                     u8" содержит нулевой байт";
             return false;
           }
-          if (!w.Put(line.data(), line.size() + 1, error)) return false;  // with its 0 byte
+          if (!w.Put(line.data(), line.size() + 1, error)) return false;  // with its 0 byte, kept after it
         }
       }
     }
@@ -112,60 +112,139 @@ class TMapFileReader {
     return true;
   }
 
+  // Version 1 is read in large pieces straight into the map's text arena,
+  // and a description line that is kept is a view of the bytes where they
+  // landed: no copy and no allocation per line.
   bool ReadVersion1(Utf8& error) {
+    const bool ok = ReadCells(error) && ReadDescriptions(error);
+    if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(cur_ - base_));
+    return ok;
+  }
+
+ private:
+  bool ReadCells(Utf8& error) {
     int pos = 0;
     while (pos < kCells) {
-      unsigned char b[3];
-      if (!in_.Get(b[0], error) || !in_.Get(b[1], error)) return false;
+      if (!Need(2, error)) return false;
+      const auto* b = reinterpret_cast<const unsigned char*>(cur_);
       if (b[0] < 0x80) {
         pos += b[0] * 256 + b[1];
+        cur_ += 2;
         continue;
       }
-      if (!in_.Get(b[2], error)) return false;
+      if (!Need(3, error)) return false;
+      b = reinterpret_cast<const unsigned char*>(cur_);
+      cur_ += 3;
       Store(WalkToCell(pos), b);
       ++pos;
     }
-    pos = 0;
+    // The cell bytes are not needed any more: the unread bytes move over
+    // them, so that the arena holds only description text.
+    if (base_ != nullptr) {
+      const size_t unread = static_cast<size_t>(fill_ - cur_);
+      std::memmove(base_, cur_, unread);
+      cur_ = base_;
+      fill_ = base_ + unread;
+    }
+    return true;
+  }
+
+  bool ReadDescriptions(Utf8& error) {
+    int pos = 0;
     while (pos < kCells) {
-      unsigned char hi, lo;
-      if (!in_.Get(hi, error) || !in_.Get(lo, error)) return false;
+      if (!Need(2, error)) return false;
+      const auto hi = static_cast<unsigned char>(cur_[0]), lo = static_cast<unsigned char>(cur_[1]);
+      cur_ += 2;
       if (hi < 0x80) {
         pos += hi * 256 + lo;
         continue;
       }
-      const int n = (hi - 0x80) * 256 + lo;
-      TMap::TLines& lines = map_.lines_[pos];
-      // Reserved, so that the views in seen_ stay valid for the block.
-      lines.reserve(lines.size() + static_cast<size_t>(n));
-      // Large blocks are checked against a set so that a hostile file full of
-      // lines cannot make the load quadratic.
-      const bool big = lines.size() + static_cast<size_t>(n) > 64;
-      if (big) {
-        seen_.clear();
-        seen_.insert(lines.begin(), lines.end());
-      }
-      for (int k = 0; k < n; ++k) {
-        // Read straight into the list; a line that is not kept is taken back.
-        TMap::TLine& line = lines.emplace_back();
-        if (!in_.GetUntil('\0', line, error)) {
-          lines.pop_back();
-          return false;
-        }
-        const std::string_view text(line);
-        bool keep = !text.empty();
-        if (keep && big) {
-          keep = seen_.insert(text).second;
-        } else if (keep) {
-          for (size_t i = 0; i + 1 < lines.size() && keep; ++i) keep = std::string_view(lines[i]) != text;
-        }
-        if (!keep) lines.pop_back();
-      }
+      if (!ReadBlock(map_.lines_[pos], (hi - 0x80) * 256 + lo, error)) return false;
       ++pos;
     }
     return true;
   }
 
- private:
+  // The `n` lines of one location, laid over what the location already has.
+  bool ReadBlock(TLines& lines, int n, Utf8& error) {
+    // Large blocks are checked against a set so that a hostile file full of
+    // lines cannot make the load quadratic.
+    const bool big = lines.size() + static_cast<size_t>(n) > 64;
+    if (big) {
+      seen_.clear();
+      seen_.insert(lines.begin(), lines.end());
+    }
+    for (int k = 0; k < n; ++k) {
+      const std::string_view line = NextLine(error);
+      if (line.data() == nullptr) return false;
+      if (line.empty()) continue;
+      if (big ? !seen_.insert(line).second : Contains(lines, line)) continue;
+      if (lines.size_ == lines.capacity_) {
+        // A new list gets exactly what the block can add to it, so a loaded
+        // map wastes nothing; a list never grows past what the block can
+        // still bring, since a damaged count can claim 32767 lines.
+        const size_t left = static_cast<size_t>(n - k);
+        map_.Grow(lines, lines.size_ + std::min(left, std::max<size_t>(lines.capacity_, 64)));
+      }
+      lines.items_[lines.size_++] = line;
+    }
+    return true;
+  }
+
+  static bool Contains(const TLines& lines, std::string_view line) {
+    // Most lines differ in length or in the first byte; memcmp only for the rest.
+    for (const std::string_view l : lines)
+      if (l.size() == line.size() && l[0] == line[0] && std::memcmp(l.data(), line.data(), l.size()) == 0)
+        return true;
+    return false;
+  }
+
+  // The bytes up to the next 0 byte, which is consumed; a view without data
+  // when the file ends first or cannot be read.
+  std::string_view NextLine(Utf8& error) {
+    if (void* hit = std::memchr(cur_, 0, static_cast<size_t>(fill_ - cur_))) {
+      const std::string_view line(cur_, static_cast<size_t>(static_cast<char*>(hit) - cur_));
+      cur_ = static_cast<char*>(hit) + 1;
+      return line;
+    }
+    return NextLineAcrossRooms(error);
+  }
+
+  std::string_view NextLineAcrossRooms(Utf8& error) {
+    for (size_t scanned = static_cast<size_t>(fill_ - cur_);; scanned = static_cast<size_t>(fill_ - cur_)) {
+      if (!More(error)) return {};
+      if (void* hit = std::memchr(cur_ + scanned, 0, static_cast<size_t>(fill_ - cur_) - scanned)) {
+        const std::string_view line(cur_, static_cast<size_t>(static_cast<char*>(hit) - cur_));
+        cur_ = static_cast<char*>(hit) + 1;
+        return line;
+      }
+    }
+  }
+
+  bool Need(size_t k, Utf8& error) {
+    while (static_cast<size_t>(fill_ - cur_) < k)
+      if (!More(error)) return false;
+    return true;
+  }
+
+  // Reads more bytes after the unread ones. When the room is full, the
+  // unfinished piece moves to a new room first: bytes of lines already kept
+  // never move.
+  bool More(Utf8& error) {
+    if (fill_ == end_) {
+      const size_t partial = static_cast<size_t>(fill_ - cur_);
+      if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(cur_ - base_));
+      const std::span<char> room = map_.textArena_.Room(std::max(kChunk, 2 * partial));
+      if (partial > 0) std::memcpy(room.data(), cur_, partial);
+      base_ = cur_ = room.data();
+      fill_ = base_ + partial;
+      end_ = base_ + room.size();
+    }
+    const size_t got = in_.GetBlock(fill_, static_cast<size_t>(end_ - fill_), error);
+    fill_ += got;
+    return got > 0;
+  }
+
   static int WalkToCell(int pos) {
     return CellIndex(pos % kSide + kMinCoord, pos / kSide + kMinCoord);
   }
@@ -175,9 +254,17 @@ class TMapFileReader {
     map_.third_[i] = b[2];
   }
 
+  static constexpr size_t kChunk = size_t{1} << 16;
+
   TMap& map_;
   TByteReader& in_;
   std::unordered_set<std::string_view> seen_;  // lines of the current large block
+  // The room being read into: taken bytes before base_, kept lines up to
+  // cur_, unread bytes up to fill_, free space up to end_.
+  char* base_ = nullptr;
+  char* cur_ = nullptr;
+  char* fill_ = nullptr;
+  char* end_ = nullptr;
 };
 
 TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, TFileSystem& fs) {

@@ -1,25 +1,24 @@
 #include "map/TMap.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_set>
 
 namespace vr {
 
 TMap::TMap()
-    : ground_(kCells, 0), second_(kCells, 0), third_(kCells, 0), route_(kCells, 0) {
-  lines_.reserve(kCells);
-  for (int i = 0; i < kCells; ++i) lines_.emplace_back(&arena_);
-}
+    : ground_(kCells, 0), second_(kCells, 0), third_(kCells, 0), route_(kCells, 0),
+      lines_(kCells) {}
 
 void TMap::Clear() {
   std::fill(ground_.begin(), ground_.end(), 0);
   std::fill(second_.begin(), second_.end(), 0);
   std::fill(third_.begin(), third_.end(), 0);
   std::fill(route_.begin(), route_.end(), 0);
-  // Every list lets go of its arena memory before the arena is emptied.
-  for (TLines& l : lines_) TLines(&arena_).swap(l);
-  arena_.release();
+  std::fill(lines_.begin(), lines_.end(), TLines());
+  textArena_.Reset();
+  listArena_.Reset();
 }
 
 void TMap::SetTerrain(int x, int y, int t) {
@@ -53,21 +52,26 @@ void TMap::ApplyDefaultDanger(int x, int y) {
   }
 }
 
-bool TMap::AddUniqueLine(TLines& lines, std::string_view line) {
-  if (line.empty()) return false;
-  for (const TLine& l : lines)
-    if (std::string_view(l) == line) return false;
-  lines.emplace_back(line);
+bool TMap::AddUniqueLine(int x, int y, std::string_view line) {
+  TLines& lines = lines_[LinesIdx(x, y)];
+  if (line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end()) return false;
+  Append(lines, Keep(line));
   return true;
+}
+
+void TMap::Grow(TLines& lines, size_t capacity) {
+  auto* items = static_cast<std::string_view*>(
+      listArena_.Allocate(capacity * sizeof(std::string_view), alignof(std::string_view)));
+  std::copy(lines.begin(), lines.end(), items);
+  lines.items_ = items;
+  lines.capacity_ = capacity;
 }
 
 namespace {
 
 struct LinkHash {
   size_t operator()(const TPortalLink& l) const {
-    uint64_t h = static_cast<uint32_t>(l.FromX);
-    h = h * 1000003u ^ static_cast<uint32_t>(l.FromY);
-    h = h * 1000003u ^ static_cast<uint32_t>(l.ToX);
+    uint64_t h = static_cast<uint32_t>(l.ToX);
     h = h * 1000003u ^ static_cast<uint32_t>(l.ToY);
     return static_cast<size_t>(h ^ (h >> 29));
   }
@@ -77,18 +81,23 @@ struct LinkHash {
 
 void TMap::BuildPortalLinks() {
   links_.clear();
-  // The table grows as needed; the set keeps the duplicate test cheap even
-  // for a map whose portals carry thousands of groups.
+  // The lists are visited in the order they lie in memory, and the table is
+  // put into X-outer, Y-inner order afterwards: going down the columns made
+  // a cache miss of every portal. Two links of different locations always
+  // differ, so duplicates are sought only among the links of the location;
+  // a location with many groups gets a set for that.
   std::unordered_set<TPortalLink, LinkHash> seen;
-  for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-    const int wx = WrapIndex(x);
-    for (int y = kMinCoord; y <= kMaxCoord; ++y) {
-      if (!(ground_[CellIndex(wx, y == kMaxCoord ? kMinCoord : y)] & kPortal)) continue;
-      for (const TLine& line : Lines(x, y)) {
+  constexpr size_t kScan = 32;
+  for (int y = kMinCoord; y <= kMaxCoord; ++y) {
+    const int wy = y == kMaxCoord ? kMinCoord : y;
+    for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+      if (!(ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, wy)] & kPortal)) continue;
+      const size_t first = links_.size();
+      if (!seen.empty()) seen.clear();
+      for (const std::string_view text : lines_[WalkIdx(x, y)]) {
         // Each group is sought from just after the previous "]". The three
         // positions only move forward, so a hostile line full of brackets
         // costs one pass, not one pass per bracket.
-        const std::string_view text(line);
         size_t open = text.find('['), slash = text.find('/'), close = text.find(']');
         while (open != text.npos && slash != text.npos && close != text.npos) {
           int32_t tx = 0, ty = 0;
@@ -96,7 +105,16 @@ void TMap::BuildPortalLinks() {
               ParseInt32(Trim(text.substr(open + 1, slash - open - 1)), tx) &&
               ParseInt32(Trim(text.substr(slash + 1, close - slash - 1)), ty)) {
             const TPortalLink link{x, y, tx, ty};
-            if (seen.insert(link).second) links_.push_back(link);
+            const size_t count = links_.size() - first;
+            bool fresh;
+            if (count < kScan) {
+              fresh = std::find(links_.begin() + static_cast<std::ptrdiff_t>(first), links_.end(),
+                                link) == links_.end();
+            } else {
+              if (seen.empty()) seen.insert(links_.begin() + static_cast<std::ptrdiff_t>(first), links_.end());
+              fresh = seen.insert(link).second;
+            }
+            if (fresh) links_.push_back(link);
           }
           const size_t start = close + 1;
           if (open < start) open = text.find('[', start);
@@ -106,6 +124,14 @@ void TMap::BuildPortalLinks() {
       }
     }
   }
+  // Within a column the walk already went down the rows, so a stable pass
+  // by column puts the table in order.
+  std::array<size_t, kSide + 1> start{};
+  for (const TPortalLink& l : links_) ++start[static_cast<size_t>(l.FromX - kMinCoord) + 1];
+  for (int i = 0; i < kSide; ++i) start[i + 1] += start[i];
+  std::vector<TPortalLink> sorted(links_.size());
+  for (const TPortalLink& l : links_) sorted[start[static_cast<size_t>(l.FromX - kMinCoord)]++] = l;
+  links_.swap(sorted);
 }
 
 }  // namespace vr

@@ -1,6 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
-#include <memory_resource>
+#include <initializer_list>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "app/FileLayer.h"
 #include "app/Text.h"
 #include "map/Coords.h"
+#include "map/TLines.h"
+#include "map/TTextArena.h"
 
 namespace vr {
 
@@ -25,13 +28,6 @@ struct TPortalLink {
 // integer coordinates and fold them with WrapIndex.
 class TMap {
  public:
-  // Description lines live in an arena of the map: a map file holds
-  // hundreds of thousands of short lines, and one heap block each made
-  // loading many times slower than reading the file. The arena is emptied
-  // by Clear; text replaced in between stays in it until then.
-  using TLine = std::pmr::string;
-  using TLines = std::pmr::vector<TLine>;
-
   TMap();
   TMap(const TMap&) = delete;
   TMap& operator=(const TMap&) = delete;
@@ -69,8 +65,21 @@ class TMap {
   // Description lines and route values of an index pair, -180..180 taken as
   // is (row and column 180 are cells of their own here); other values are
   // folded into the world so that nothing outside the planes is reached.
-  TLines& Lines(int x, int y) { return lines_[LinesIdx(x, y)]; }
   const TLines& Lines(int x, int y) const { return lines_[LinesIdx(x, y)]; }
+  // The text is copied into the map's arena, where it stays until Clear even
+  // when the line is replaced later.
+  void AddLine(int x, int y, std::string_view line) { Append(lines_[LinesIdx(x, y)], Keep(line)); }
+  // Appends a line unless it is empty or already present; true if appended.
+  bool AddUniqueLine(int x, int y, std::string_view line);
+  void ClearLines(int x, int y) { lines_[LinesIdx(x, y)].size_ = 0; }
+  template <class TRange>
+  void SetLines(int x, int y, const TRange& lines) {
+    ClearLines(x, y);
+    for (const auto& line : lines) AddLine(x, y, line);
+  }
+  void SetLines(int x, int y, std::initializer_list<std::string_view> lines) {
+    SetLines<std::initializer_list<std::string_view>>(x, y, lines);
+  }
   int32_t& Route(int x, int y) { return route_[PlaneIdx(x, y)]; }
   int32_t Route(int x, int y) const { return route_[PlaneIdx(x, y)]; }
 
@@ -92,9 +101,6 @@ class TMap {
   uint8_t GroundByte(int x, int y) const { return ground_[CellIndex(x, y)]; }
   uint8_t SecondByte(int x, int y) const { return second_[CellIndex(x, y)]; }
   uint8_t ThirdByte(int x, int y) const { return third_[CellIndex(x, y)]; }
-
-  // Appends a line unless it is empty or already present; true if appended.
-  static bool AddUniqueLine(TLines& lines, std::string_view line);
 
  private:
   static constexpr uint8_t kExplored = 0x80, kRoad = 0x40, kBuildings = 0x20, kDome = 0x10,
@@ -123,7 +129,24 @@ class TMap {
 
   std::vector<uint8_t> ground_, second_, third_;
   std::vector<int32_t> route_;
-  std::pmr::monotonic_buffer_resource arena_;
+  // Every stored line is followed by a 0 byte in the arena, as in the map
+  // file, so that the writer puts a line and its end in one go.
+  std::string_view Keep(std::string_view line) {
+    char* p = static_cast<char*>(textArena_.Allocate(line.size() + 1));
+    std::copy(line.begin(), line.end(), p);
+    p[line.size()] = '\0';
+    return {p, line.size()};
+  }
+  // Moves the list to an array of `capacity` items; the old array stays in
+  // the arena until Clear.
+  void Grow(TLines& lines, size_t capacity);
+  void Append(TLines& lines, std::string_view kept) {
+    if (lines.size_ == lines.capacity_) Grow(lines, std::max<size_t>(4, 2 * lines.capacity_));
+    lines.items_[lines.size_++] = kept;
+  }
+
+  TTextArena textArena_;  // the bytes of the lines
+  TTextArena listArena_;  // the arrays of the lists
   std::vector<TLines> lines_;
   std::vector<TPortalLink> links_;
 

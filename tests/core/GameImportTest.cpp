@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "map/TMap.h"
+#include "tests/TestLines.h"
 
 namespace vr {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(GameImportTest, FixtureAppliesEveryKey) {
   EXPECT_TRUE(map->HasPortal(3, -4));
   EXPECT_EQ(map->GetDanger(3, -4), 15u);
   EXPECT_TRUE(map->HasMine(3, -4));
-  EXPECT_EQ(map->Lines(3, -4), (TMap::TLines{"teleport [12/-7]", "shop 1"}));
+  EXPECT_EQ(map->Lines(3, -4), (Texts{"teleport [12/-7]", "shop 1"}));
   EXPECT_TRUE(map->HasBuildings(3, -4)) << "a description reading like a building key";
 
   EXPECT_FALSE(map->IsUnexplored(-180, -180)) << "-1800 is read as its first four characters";
@@ -161,7 +162,7 @@ TEST_F(GameImportTest, HeadersAndDescriptions) {
   EXPECT_TRUE(map->IsUnexplored(0, 0));
   EXPECT_TRUE(map->HasRoad(-180, 0));
   EXPECT_TRUE(map->Lines(180, 0).empty());
-  EXPECT_EQ(map->Lines(-180, 0), (TMap::TLines{"east", "x c y"}));
+  EXPECT_EQ(map->Lines(-180, 0), (Texts{"east", "x c y"}));
   EXPECT_EQ(map->GetTerrain(10, 10), 1u);
   ASSERT_EQ(map->Lines(10, 10).size(), 1u);
   EXPECT_EQ(std::string_view(map->Lines(10, 10)[0]), std::string(999, 'a'));
@@ -169,7 +170,7 @@ TEST_F(GameImportTest, HeadersAndDescriptions) {
 
 TEST_F(GameImportTest, ZeroBytesAreDroppedSoTheMapCanBeSaved) {
   EXPECT_TRUE(Import(std::string("#BEGIN 1 2\nc a\0b\nc \0\n", 20)).message.empty());
-  EXPECT_EQ(map->Lines(1, 2), (TMap::TLines{"ab"}));
+  EXPECT_EQ(map->Lines(1, 2), (Texts{"ab"}));
   std::string name;
   EXPECT_TRUE(map->SaveToFile(dir / "saved.rqm", name).saved);
 }

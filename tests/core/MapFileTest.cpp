@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "map/TMap.h"
+#include "tests/TestLines.h"
 
 namespace vr {
 namespace {
@@ -34,9 +35,9 @@ class MapFileTest : public ::testing::Test {
     m.SetRadiation(10, -20, 33);
     m.SetDanger(10, -20, 12);
     m.SetMonsters(10, -20, 5);
-    m.Lines(10, -20) = {"портал [1/2]", "second"};
-    m.Lines(-5, 7) = {"unexplored but described"};
-    m.Lines(180, 180) = {"the last cell of the walk"};
+    m.SetLines(10, -20, {"портал [1/2]", "second"});
+    m.SetLines(-5, 7, {"unexplored but described"});
+    m.SetLines(180, 180, {"the last cell of the walk"});
   }
 
   TTempDir dir;
@@ -65,7 +66,7 @@ TEST_F(MapFileTest, SingleCellExample) {
 }
 
 TEST_F(MapFileTest, LineBlockLayout) {
-  map->Lines(-180, -180) = {"ab", "c"};
+  map->SetLines(-180, -180, {"ab", "c"});
   ASSERT_TRUE(map->SaveToFile(dir / "l.rqm", fileName).saved);
   const std::string file = ReadAll(dir / "l.rqm");
   const std::string desc = file.substr(4 + kEmptySection.size());
@@ -106,15 +107,61 @@ TEST_F(MapFileTest, LoadOverlaysAndNeverDuplicatesLines) {
   target->SetTerrain(0, 0, 3);
   target->SetUnexplored(10, -20, false);  // stored by the file: replaced
   target->SetMine(10, -20, true);
-  target->Lines(10, -20) = {"mine", "second"};
+  target->SetLines(10, -20, {"mine", "second"});
   std::string name;
   target->LoadFromFile(dir / "m.rqm", name);
   target->LoadFromFile(dir / "m.rqm", name);
   EXPECT_EQ(target->GetTerrain(0, 0), 3u);
   EXPECT_FALSE(target->HasMine(10, -20));
   EXPECT_EQ(target->GroundByte(10, -20), map->GroundByte(10, -20));
-  EXPECT_EQ(target->Lines(10, -20), (TMap::TLines{"mine", "second", "портал [1/2]"}));
+  EXPECT_EQ(target->Lines(10, -20), (Texts{"mine", "second", "портал [1/2]"}));
   EXPECT_FALSE(target->Modified);
+}
+
+// The lines of a load are read in pieces of memory that later loads and edits
+// must never reuse while the lines live. With long lines they cross those
+// pieces, one is larger than any of them; a small map fits in one piece,
+// together with its full cell section.
+TEST_F(MapFileTest, LoadedLinesSurviveLaterLoadsEditsAndAClear) {
+  for (const bool longLines : {true, false}) {
+    SCOPED_TRACE(longLines ? "long lines" : "short lines");
+    const int count = longLines ? 3000 : 40;
+    auto LineAt = [&](int i) {
+      const size_t length =
+          !longLines ? 5 : i == 7 ? (size_t{3} << 20) : i % 50 == 0 ? 200000 : 1000 + i % 37;
+      return std::string(length, static_cast<char>('a' + i % 26)) + std::to_string(i);
+    };
+    auto At = [](int i) { return std::pair{i % 300 - 150, i / 300}; };
+    auto original = std::make_unique<TMap>(), other = std::make_unique<TMap>();
+    for (int x = kMinCoord; x < kMaxCoord; ++x)
+      for (int y = kMinCoord; y < kMaxCoord; ++y) original->SetUnexplored(x, y, false);
+    for (int i = 0; i < count; ++i) {
+      original->AddLine(At(i).first, At(i).second, LineAt(i));
+      other->AddLine(At(i).first, At(i).second, "other " + LineAt(i + 1));
+    }
+    ASSERT_TRUE(original->SaveToFile(dir / "first.rqm", fileName).saved);
+    ASSERT_TRUE(other->SaveToFile(dir / "other.rqm", fileName).saved);
+
+    auto SameAsOriginal = [&](size_t extra) {
+      for (int i = 0; i < count; ++i) {
+        const TLines& lines = map->Lines(At(i).first, At(i).second);
+        if (lines.size() != 1 + extra || lines[0] != LineAt(i))
+          return ::testing::AssertionFailure() << "line " << i;
+      }
+      return ::testing::AssertionSuccess();
+    };
+    map->Clear();
+    std::string name;
+    ASSERT_TRUE(map->LoadFromFile(dir / "first.rqm", name).message.empty());
+    EXPECT_TRUE(SameAsOriginal(0));
+    ASSERT_TRUE(map->LoadFromFile(dir / "other.rqm", name).message.empty());
+    map->AddLine(170, -170, "typed");
+    EXPECT_TRUE(SameAsOriginal(1));
+    EXPECT_EQ(map->Lines(At(count - 1).first, At(count - 1).second)[1], "other " + LineAt(count));
+    map->Clear();
+    ASSERT_TRUE(map->LoadFromFile(dir / "first.rqm", name).message.empty());
+    EXPECT_TRUE(SameAsOriginal(0));
+  }
 }
 
 TEST_F(MapFileTest, RepeatedAndEmptyLinesInOneBlockAreDropped) {
@@ -123,7 +170,7 @@ TEST_F(MapFileTest, RepeatedAndEmptyLinesInOneBlockAreDropped) {
   WriteAll(dir / "d.rqm", file);
   std::string name;
   EXPECT_TRUE(map->LoadFromFile(dir / "d.rqm", name).message.empty());
-  EXPECT_EQ(map->Lines(-180, -180), (TMap::TLines{"a", "b"}));
+  EXPECT_EQ(map->Lines(-180, -180), (Texts{"a", "b"}));
 }
 
 TEST_F(MapFileTest, BigBlockOfDuplicatesIsDeduplicated) {
@@ -131,7 +178,7 @@ TEST_F(MapFileTest, BigBlockOfDuplicatesIsDeduplicated) {
   for (int i = 0; i < 10000; ++i) file += std::to_string(i % 100) + '\0';
   file += Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
   WriteAll(dir / "big.rqm", file);
-  map->Lines(-180, -180) = {"5"};
+  map->SetLines(-180, -180, {"5"});
   std::string name;
   EXPECT_TRUE(map->LoadFromFile(dir / "big.rqm", name).message.empty());
   ASSERT_EQ(map->Lines(-180, -180).size(), 100u);
@@ -144,7 +191,7 @@ TEST_F(MapFileTest, Version0LoadsAllCellsAndNoDescriptions) {
   for (int i = 0; i < kCells; ++i) file += Raw({i == 361 ? 0x81 : 0x00, 0x05, 0x70});
   WriteAll(dir / "v0.rqm", file);
   map->SetUnexplored(100, 100, false);
-  map->Lines(1, 1) = {"kept"};
+  map->SetLines(1, 1, {"kept"});
   std::string name;
   EXPECT_TRUE(map->LoadFromFile(dir / "v0.rqm", name).message.empty());
   EXPECT_TRUE(map->IsUnexplored(100, 100)) << "version 0 replaces every cell";
@@ -152,7 +199,7 @@ TEST_F(MapFileTest, Version0LoadsAllCellsAndNoDescriptions) {
   EXPECT_EQ(map->GetTerrain(-180, -179), 1u);
   EXPECT_EQ(map->GetRadiation(5, 5), 5u);
   EXPECT_EQ(map->GetDanger(5, 5), 7u);
-  EXPECT_EQ(map->Lines(1, 1), (TMap::TLines{"kept"}));
+  EXPECT_EQ(map->Lines(1, 1), (Texts{"kept"}));
   EXPECT_EQ(name, dir / "v0.rqm");
 }
 
@@ -243,7 +290,7 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
 // Modified flag and the current file name exactly as they were.
 TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndTheState) {
   Fill(*map);
-  for (int i = 0; i < 40; ++i) map->Lines(i, i).emplace_back("line " + std::to_string(i));
+  for (int i = 0; i < 40; ++i) map->AddLine(i, i, "line " + std::to_string(i));
   const std::string target = dir / "map.rqm";
   WriteAll(target, "the previous map");
   test::TFaultyFileSystem counter;
@@ -301,11 +348,11 @@ TEST_F(MapFileTest, WhatTheFormatCannotHoldIsRefused) {
     std::string message;
   };
   const Case cases[] = {
-      {"zero byte", [](TMap& m) { m.Lines(12, -3) = {"ok", TMap::TLine("a\0b", 3)}; },
+      {"zero byte", [](TMap& m) { m.SetLines(12, -3, {"ok", std::string_view("a\0b", 3)}); },
        "Карта не сохранена: описание локации [12/-3] содержит нулевой байт"},
       {"too many lines",
        [](TMap& m) {
-         for (int i = 0; i < 32768; ++i) m.Lines(-7, 180).emplace_back(std::to_string(i));
+         for (int i = 0; i < 32768; ++i) m.AddLine(-7, 180, std::to_string(i));
        },
        "Карта не сохранена: у локации [-7/180] больше 32767 строк описания"},
   };
@@ -326,7 +373,7 @@ TEST_F(MapFileTest, WhatTheFormatCannotHoldIsRefused) {
 }
 
 TEST_F(MapFileTest, ExactlyTheLimitOfLinesIsWritten) {
-  for (int i = 0; i < 32767; ++i) map->Lines(0, 0).emplace_back(std::to_string(i));
+  for (int i = 0; i < 32767; ++i) map->AddLine(0, 0, std::to_string(i));
   ASSERT_TRUE(map->SaveToFile(dir / "max.rqm", fileName).saved);
   auto back = std::make_unique<TMap>();
   std::string name;

@@ -120,10 +120,10 @@ TEST(Navigation, LocationCaptions) {
 TEST(Navigation, PortalJumpsOfferTheFirstFive) {
   auto map = std::make_unique<TMap>();
   map->SetPortal(3, 4, true);
-  for (int i = 1; i <= 7; ++i) map->Lines(3, 4).emplace_back("[" + std::to_string(i) + "/0]");
+  for (int i = 1; i <= 7; ++i) map->AddLine(3, 4, "[" + std::to_string(i) + "/0]");
   map->SetPortal(5, 5, true);
-  map->Lines(5, 5).push_back("[9/9]");
-  map->Lines(6, 6).push_back("[9/9]");
+  map->AddLine(5, 5, "[9/9]");
+  map->AddLine(6, 6, "[9/9]");
   map->BuildPortalLinks();
   const auto jumps = PortalJumps(*map, 3, 4);
   ASSERT_EQ(jumps.size(), 5u);

@@ -141,7 +141,7 @@ TEST_F(TMapTest, ApplyDefaultDanger) {
 
 TEST_F(TMapTest, ClearKeepsModifiedAndLinks) {
   map->SetPortal(1, 1, true);
-  map->Lines(1, 1).push_back("[2/3]");
+  map->AddLine(1, 1, "[2/3]");
   map->BuildPortalLinks();
   map->Clear();
   EXPECT_TRUE(map->Modified);
@@ -151,8 +151,8 @@ TEST_F(TMapTest, ClearKeepsModifiedAndLinks) {
 }
 
 TEST_F(TMapTest, LinesAndRouteOfRow180AreCellsOfTheirOwn) {
-  map->Lines(180, 0).push_back("east");
-  map->Lines(-180, 0).push_back("west");
+  map->AddLine(180, 0, "east");
+  map->AddLine(-180, 0, "west");
   EXPECT_EQ(map->Lines(180, 0).front(), "east");
   EXPECT_EQ(map->Lines(-180, 0).front(), "west");
   map->Route(180, 180) = -1;
@@ -185,27 +185,46 @@ TEST_F(TMapTest, BuildPortalLinks) {
       {"not a portal", {}, {{5, 5}}, {}},
       {"destination kept as written", {{{0, 0}, {"[400/-999]"}}}, {}, {{0, 0, 400, -999}}},
       {"too big for 32 bits", {{{0, 0}, {"[99999999999/1]"}}}, {}, {}},
+      {"columns first, then rows",
+       {{{3, -4}, {"[1/1]"}}, {{-2, 5}, {"[2/2]"}}, {{3, -9}, {"[3/3]"}}, {{-2, -1}, {"[4/4]"}}},
+       {},
+       {{-2, -1, 4, 4}, {-2, 5, 2, 2}, {3, -9, 3, 3}, {3, -4, 1, 1}}},
+      {"the lists of 180 share the flag of -180",
+       {{{180, 180}, {"[2/2]"}}, {{-180, -180}, {"[1/1]"}}},
+       {},
+       {{-180, -180, 1, 1}, {180, 180, 2, 2}}},
   };
   for (const LinkCase& c : cases) {
     map->Clear();
     for (const auto& [at, lines] : c.portals) {
       map->SetPortal(at.first, at.second, true);
-      map->Lines(at.first, at.second) .assign(lines.begin(), lines.end());
+      map->SetLines(at.first, at.second, lines);
     }
-    for (const auto& at : c.plainLocations) map->Lines(at.first, at.second).push_back("[1/2]");
+    for (const auto& at : c.plainLocations) map->AddLine(at.first, at.second, "[1/2]");
     map->BuildPortalLinks();
     EXPECT_EQ(map->PortalLinks(), c.links) << c.name;
   }
 }
 
 TEST_F(TMapTest, LinkTableGrowsPastAThousand) {
-  TMap::TLines& lines = map->Lines(0, 0);
   map->SetPortal(0, 0, true);
-  for (int i = 0; i < 2500; ++i) lines.emplace_back("[" + std::to_string(i) + "/1]");
+  for (int i = 0; i < 2500; ++i) map->AddLine(0, 0, "[" + std::to_string(i) + "/1]");
   map->BuildPortalLinks();
   ASSERT_EQ(map->PortalLinks().size(), 2500u);
   EXPECT_EQ(map->PortalLinks().back().ToX, 2499);
   EXPECT_EQ(map->PortalLinks().back().ToWorldX(), 2499 - 7 * 360);
+}
+
+TEST_F(TMapTest, LinkTableDropsRepeatsAmongManyGroups) {
+  // Enough groups on one location that repeats are no longer sought one by one.
+  map->SetPortal(4, 4, true);
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += "[" + std::to_string(i % 60) + "/0]";
+  map->AddLine(4, 4, line);
+  map->AddLine(4, 4, "[5/0] [59/0] [60/0]");
+  map->BuildPortalLinks();
+  ASSERT_EQ(map->PortalLinks().size(), 61u);
+  for (int i = 0; i <= 60; ++i) EXPECT_EQ(map->PortalLinks()[i], (TPortalLink{4, 4, i, 0}));
 }
 
 }  // namespace
@@ -219,8 +238,8 @@ namespace {
 TEST(PortalLinksTest, LongLineOfStrayBracketsIsOnePass) {
   auto map = std::make_unique<TMap>();
   map->SetPortal(0, 0, true);
-  map->Lines(0, 0).emplace_back(std::string(2'000'000, ']') + "[1/2]");
-  map->Lines(0, 0).emplace_back("[3/4" + std::string(2'000'000, ']'));
+  map->AddLine(0, 0, std::string(2'000'000, ']') + "[1/2]");
+  map->AddLine(0, 0, "[3/4" + std::string(2'000'000, ']'));
   map->BuildPortalLinks();
   EXPECT_EQ(map->PortalLinks(), (std::vector<TPortalLink>{{0, 0, 1, 2}, {0, 0, 3, 4}}));
 }

@@ -2,6 +2,7 @@
 
 #include "TFormFixture.h"
 #include "view/TMinimapRenderer.h"
+#include "tests/TestLines.h"
 
 namespace vr {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(EditingTest, UnexploredThenRocksKeepsEverythingElse) {
   map().SetMonsters(-2, 1, 9);
   map().SetRadiation(-2, 1, 20);
   map().SetMark(-2, 1, 1);
-  map().Lines(-2, 1) = {"note"};
+  map().SetLines(-2, 1, {"note"});
   QTest::mouseClick(form->Side.imgEmpty, Qt::LeftButton);
   EXPECT_TRUE(map().IsUnexplored(-2, 1));
   EXPECT_EQ(form->Side.Ground[2]->text(), "") << "no X on an unexplored location";
@@ -48,13 +49,13 @@ TEST_F(EditingTest, UnexploredThenRocksKeepsEverythingElse) {
   EXPECT_EQ(map().GetMonsters(-2, 1), 9u);
   EXPECT_EQ(map().GetRadiation(-2, 1), 20u);
   EXPECT_EQ(map().GetMark(-2, 1), 1u);
-  EXPECT_EQ(map().Lines(-2, 1), (TMap::TLines{"note"}));
+  EXPECT_EQ(map().Lines(-2, 1), (Texts{"note"}));
   EXPECT_EQ(form->Description.Memo1->toPlainText(), "note");
 }
 
 TEST_F(EditingTest, FlagListWritesAllFlagsAndRebuildsLinks) {
   map().SetDanger(1, 1, 7);
-  map().Lines(1, 1) = {"[10/20]"};
+  map().SetLines(1, 1, {"[10/20]"});
   Click(At(1, 1));
   TCheckListBox* list = form->Side.CheckListBox1;
   // A click on the box of item 3, "Портал".
@@ -204,7 +205,7 @@ TEST_F(EditingTest, WheelMovesTheViewOnly) {
 }
 
 TEST_F(EditingTest, HoverFeedback) {
-  map().Lines(2, -3) = {"A", "B"};
+  map().SetLines(2, -3, {"A", "B"});
   Hover(At(2, -3));
   EXPECT_EQ(form->windowTitle(), "[2/-3]");
   EXPECT_EQ(form->Status.Panels[0]->text(), " A B");
@@ -238,7 +239,7 @@ TEST_F(EditingTest, MarkerAndMark) {
 
 TEST_F(EditingTest, ContextMenuOffersFiveJumps) {
   map().SetPortal(3, 3, true);
-  for (int i = 1; i <= 7; ++i) map().Lines(3, 3).emplace_back("[" + std::to_string(i * 10) + "/-5]");
+  for (int i = 1; i <= 7; ++i) map().AddLine(3, 3, "[" + std::to_string(i * 10) + "/-5]");
   map().BuildPortalLinks();
   Click(At(0, 0));
   RightPress(At(3, 3));
@@ -276,7 +277,7 @@ TEST_F(EditingTest, MemoCommitsToTheLocationItWasTypedFor) {
   ASSERT_TRUE(memo->hasFocus());
   memo->setPlainText("big shop here\nshop\n\nbank\n");
   Click(At(2, 2));
-  EXPECT_EQ(map().Lines(1, 1), (TMap::TLines{"big shop here", "", "bank"}));
+  EXPECT_EQ(map().Lines(1, 1), (Texts{"big shop here", "", "bank"}));
   EXPECT_TRUE(map().Lines(2, 2).empty());
   EXPECT_EQ(form->View.CurrentX, 2);
   EXPECT_EQ(memo->toPlainText(), "");
@@ -307,7 +308,7 @@ TEST_F(EditingTest, ClosingWhileTypingKeepsTheText) {
   auto saved = std::make_unique<TMap>();
   std::string name;
   saved->LoadFromFile(work / "map.rqm", name);
-  EXPECT_EQ(saved->Lines(6, 6), (TMap::TLines{"typed just before closing"}));
+  EXPECT_EQ(saved->Lines(6, 6), (Texts{"typed just before closing"}));
 }
 
 TEST_F(EditingTest, EnteringAndLeavingTheMemoMarksTheMapModified) {

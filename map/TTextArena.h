@@ -1,0 +1,60 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace vr {
+
+// Bump allocation of many small pieces that all live until the next Reset.
+// Reset keeps the blocks for the next fill (up to kKeepBytes), since a map is
+// usually cleared only to be filled again at once, and fresh memory costs a
+// page fault per page.
+class TTextArena {
+ public:
+  static constexpr size_t kBlockBytes = size_t{1} << 20;
+  static constexpr size_t kKeepBytes = size_t{64} << 20;
+
+  TTextArena() = default;
+  TTextArena(const TTextArena&) = delete;
+  TTextArena& operator=(const TTextArena&) = delete;
+
+  // `n` bytes aligned to `align` (a power of two).
+  void* Allocate(size_t n, size_t align = 1) {
+    if (!blocks_.empty()) {
+      char* block = blocks_[current_].data.get();
+      const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + used_ + align - 1) & ~(align - 1);
+      const size_t offset = static_cast<size_t>(start - reinterpret_cast<uintptr_t>(block));
+      if (offset + n <= blocks_[current_].size) {
+        used_ = offset + n;
+        return block + offset;
+      }
+    }
+    return AllocateInNewBlock(n, align);
+  }
+  char* Copy(const char* p, size_t n);
+
+  // The free room left in the current block, at least `n` bytes: a block of
+  // its own when the current one has less. Nothing of it is taken until Use.
+  std::span<char> Room(size_t n);
+  // Takes the first `n` bytes of the room last returned.
+  void Use(size_t n) { used_ += n; }
+
+  void Reset();
+  // Bytes in blocks, used or not.
+  size_t Capacity() const;
+
+ private:
+  void* AllocateInNewBlock(size_t n, size_t align);
+
+  struct TBlock {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+  };
+  std::vector<TBlock> blocks_;
+  size_t current_ = 0;  // the block being filled; blocks after it are spare
+  size_t used_ = 0;     // bytes taken in blocks_[current_]
+};
+
+}  // namespace vr
