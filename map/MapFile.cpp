@@ -1,7 +1,12 @@
 // The own map file format: "RQM", a version byte, then a cell section and a
 // description section, both run-length coded over the walk Y -180..180 (outer),
 // X -180..180 (inner).
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -12,6 +17,20 @@ namespace vr {
 namespace {
 
 constexpr int kMaxRun = 32767;
+
+// The first 0 byte in [p, end), or nullptr. Description lines are short, and
+// for them a look at 16 bytes at a time costs far less than the library call.
+char* FindZero(char* p, char* end) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero));
+    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
+  return static_cast<char*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
+}
 
 Utf8 LocationName(int x, int y) {
   return u8"[" + U8(std::to_string(x)) + u8"/" + U8(std::to_string(y)) + u8"]";
@@ -168,17 +187,20 @@ class TMapFileReader {
   // The `n` lines of one location, laid over what the location already has.
   bool ReadBlock(TLines& lines, int n, Utf8& error) {
     // Large blocks are checked against a set so that a hostile file full of
-    // lines cannot make the load quadratic.
+    // lines cannot make the load quadratic. The set is made anew for each,
+    // since emptying one sized for a huge block costs as much as that block.
     const bool big = lines.size() + static_cast<size_t>(n) > 64;
     if (big) {
-      seen_.clear();
-      seen_.insert(lines.begin(), lines.end());
+      seen_ = std::unordered_set<std::string_view>(lines.begin(), lines.end());
     }
     for (int k = 0; k < n; ++k) {
-      const std::string_view line = NextLine(error);
-      if (line.data() == nullptr) return false;
-      if (line.empty()) continue;
-      if (big ? !seen_.insert(line).second : Contains(lines, line)) continue;
+      // The line as two plain values rather than a view: it stays in
+      // registers, on the path every line takes.
+      const char* text = NextLine(error);
+      if (text == nullptr) return false;
+      const size_t length = static_cast<size_t>(cur_ - text) - 1;
+      if (length == 0) continue;
+      if (big ? !seen_.emplace(text, length).second : Contains(lines, text, length)) continue;
       if (lines.size_ == lines.capacity_) {
         // A new list gets exactly what the block can add to it, so a loaded
         // map wastes nothing; a list never grows past what the block can
@@ -186,37 +208,38 @@ class TMapFileReader {
         const size_t left = static_cast<size_t>(n - k);
         map_.Grow(lines, lines.size_ + std::min(left, std::max<size_t>(lines.capacity_, 64)));
       }
-      lines.items_[lines.size_++] = line;
+      lines.items_[lines.size_++] = std::string_view(text, length);
     }
     return true;
   }
 
-  static bool Contains(const TLines& lines, std::string_view line) {
+  static bool Contains(const TLines& lines, const char* text, size_t length) {
     // Most lines differ in length or in the first byte; memcmp only for the rest.
     for (const std::string_view l : lines)
-      if (l.size() == line.size() && l[0] == line[0] && std::memcmp(l.data(), line.data(), l.size()) == 0)
+      if (l.size() == length && l[0] == text[0] && std::memcmp(l.data(), text, length) == 0)
         return true;
     return false;
   }
 
-  // The bytes up to the next 0 byte, which is consumed; a view without data
-  // when the file ends first or cannot be read.
-  std::string_view NextLine(Utf8& error) {
-    if (void* hit = std::memchr(cur_, 0, static_cast<size_t>(fill_ - cur_))) {
-      const std::string_view line(cur_, static_cast<size_t>(static_cast<char*>(hit) - cur_));
-      cur_ = static_cast<char*>(hit) + 1;
-      return line;
+  // Finds the end of the line at cur_ and moves past its 0 byte; returns
+  // where the line begins, or nullptr when the file ends first or cannot be
+  // read.
+  const char* NextLine(Utf8& error) {
+    if (char* hit = FindZero(cur_, fill_)) {
+      const char* text = cur_;
+      cur_ = hit + 1;
+      return text;
     }
     return NextLineAcrossRooms(error);
   }
 
-  std::string_view NextLineAcrossRooms(Utf8& error) {
+  const char* NextLineAcrossRooms(Utf8& error) {
     for (size_t scanned = static_cast<size_t>(fill_ - cur_);; scanned = static_cast<size_t>(fill_ - cur_)) {
-      if (!More(error)) return {};
-      if (void* hit = std::memchr(cur_ + scanned, 0, static_cast<size_t>(fill_ - cur_) - scanned)) {
-        const std::string_view line(cur_, static_cast<size_t>(static_cast<char*>(hit) - cur_));
-        cur_ = static_cast<char*>(hit) + 1;
-        return line;
+      if (!More(error)) return nullptr;
+      if (char* hit = FindZero(cur_ + scanned, fill_)) {
+        const char* text = cur_;
+        cur_ = hit + 1;
+        return text;
       }
     }
   }
@@ -240,7 +263,8 @@ class TMapFileReader {
       fill_ = base_ + partial;
       end_ = base_ + room.size();
     }
-    const size_t got = in_.GetBlock(fill_, static_cast<size_t>(end_ - fill_), error);
+    // Read in pieces that stay in the cache until they are parsed.
+    const size_t got = in_.GetBlock(fill_, std::min(kChunk, static_cast<size_t>(end_ - fill_)), error);
     fill_ += got;
     return got > 0;
   }

@@ -1,7 +1,6 @@
 #include "map/TMap.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <unordered_set>
 
@@ -79,59 +78,70 @@ struct LinkHash {
 
 }  // namespace
 
+// Reads the link groups of one line into `links`. Each group is sought from
+// just after the previous "]". The three positions only move forward, so a
+// hostile line full of brackets costs one pass, not one pass per bracket.
+template <class TAdd>
+void ReadLinkGroups(std::string_view text, TAdd add) {
+  size_t open = text.find('[');
+  if (open == text.npos) return;  // most lines: no group at all
+  // The slash and the bracket are sought from the start of the line, so a
+  // slash before the first "[" spoils that group.
+  size_t slash = text.find('/'), close = text.find(']');
+  while (open != text.npos && slash != text.npos && close != text.npos) {
+    int32_t tx = 0, ty = 0;
+    if (open < slash && slash < close &&
+        ParseInt32(Trim(text.substr(open + 1, slash - open - 1)), tx) &&
+        ParseInt32(Trim(text.substr(slash + 1, close - slash - 1)), ty))
+      add(tx, ty);
+    const size_t start = close + 1;
+    if (open < start) open = text.find('[', start);
+    if (slash < start) slash = text.find('/', start);
+    close = text.find(']', start);
+  }
+}
+
 void TMap::BuildPortalLinks() {
   links_.clear();
-  // The lists are visited in the order they lie in memory, and the table is
-  // put into X-outer, Y-inner order afterwards: going down the columns made
-  // a cache miss of every portal. Two links of different locations always
-  // differ, so duplicates are sought only among the links of the location;
-  // a location with many groups gets a set for that.
+  // The portal locations in table order (X outer, Y inner), found in the
+  // order the flags lie in memory.
+  std::vector<int> portals;
+  for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+    const uint8_t* column = &ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, kMinCoord)];
+    for (int y = kMinCoord; y <= kMaxCoord; ++y)
+      if (column[y == kMaxCoord ? 0 : y - kMinCoord] & kPortal) portals.push_back(WalkIdx(x, y));
+  }
+  // Their lists, arrays and text lie far apart, and waiting for each in
+  // turn was most of the time: each is fetched a few portals ahead, the list
+  // first, then its array, then its text.
+  const size_t count = portals.size();
+  portals.resize(count + 12, portals.empty() ? 0 : portals.back());  // no end test below
+  for (size_t k = 0; k < 12; ++k) __builtin_prefetch(&lines_[portals[k]]);
   std::unordered_set<TPortalLink, LinkHash> seen;
   constexpr size_t kScan = 32;
-  for (int y = kMinCoord; y <= kMaxCoord; ++y) {
-    const int wy = y == kMaxCoord ? kMinCoord : y;
-    for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-      if (!(ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, wy)] & kPortal)) continue;
-      const size_t first = links_.size();
-      if (!seen.empty()) seen.clear();
-      for (const std::string_view text : lines_[WalkIdx(x, y)]) {
-        // Each group is sought from just after the previous "]". The three
-        // positions only move forward, so a hostile line full of brackets
-        // costs one pass, not one pass per bracket.
-        size_t open = text.find('['), slash = text.find('/'), close = text.find(']');
-        while (open != text.npos && slash != text.npos && close != text.npos) {
-          int32_t tx = 0, ty = 0;
-          if (open < slash && slash < close &&
-              ParseInt32(Trim(text.substr(open + 1, slash - open - 1)), tx) &&
-              ParseInt32(Trim(text.substr(slash + 1, close - slash - 1)), ty)) {
-            const TPortalLink link{x, y, tx, ty};
-            const size_t count = links_.size() - first;
-            bool fresh;
-            if (count < kScan) {
-              fresh = std::find(links_.begin() + static_cast<std::ptrdiff_t>(first), links_.end(),
-                                link) == links_.end();
-            } else {
-              if (seen.empty()) seen.insert(links_.begin() + static_cast<std::ptrdiff_t>(first), links_.end());
-              fresh = seen.insert(link).second;
-            }
-            if (fresh) links_.push_back(link);
-          }
-          const size_t start = close + 1;
-          if (open < start) open = text.find('[', start);
-          if (slash < start) slash = text.find('/', start);
-          close = text.find(']', start);
-        }
+  for (size_t k = 0; k < count; ++k) {
+    __builtin_prefetch(&lines_[portals[k + 12]]);
+    __builtin_prefetch(lines_[portals[k + 6]].items_);
+    for (const std::string_view text : lines_[portals[k + 3]]) __builtin_prefetch(text.data());
+    const int walk = portals[k];
+    const int x = walk % kSide + kMinCoord, y = walk / kSide + kMinCoord;
+    // Links of different locations always differ, so a repeat is sought only
+    // among the links of this location; one with many groups gets a set.
+    const size_t first = links_.size();
+    seen.clear();
+    auto Add = [&](int32_t tx, int32_t ty) {
+      const TPortalLink link{x, y, tx, ty};
+      const auto from = links_.begin() + static_cast<std::ptrdiff_t>(first);
+      if (links_.size() - first < kScan) {
+        if (std::find(from, links_.end(), link) != links_.end()) return;
+      } else {
+        if (seen.empty()) seen.insert(from, links_.end());
+        if (!seen.insert(link).second) return;
       }
-    }
+      links_.push_back(link);
+    };
+    for (const std::string_view text : lines_[walk]) ReadLinkGroups(text, Add);
   }
-  // Within a column the walk already went down the rows, so a stable pass
-  // by column puts the table in order.
-  std::array<size_t, kSide + 1> start{};
-  for (const TPortalLink& l : links_) ++start[static_cast<size_t>(l.FromX - kMinCoord) + 1];
-  for (int i = 0; i < kSide; ++i) start[i + 1] += start[i];
-  std::vector<TPortalLink> sorted(links_.size());
-  for (const TPortalLink& l : links_) sorted[start[static_cast<size_t>(l.FromX - kMinCoord)]++] = l;
-  links_.swap(sorted);
 }
 
 }  // namespace vr
