@@ -186,6 +186,7 @@ class TMapFileReader {
 
   // The `n` lines of one location, laid over what the location already has.
   bool ReadBlock(TLines& lines, int n, Utf8& error) {
+    if (lines.empty() && n <= kSmallBlock) return ReadNewList(lines, n, error);
     // Large blocks are checked against a set so that a hostile file full of
     // lines cannot make the load quadratic. The set is made anew for each,
     // since emptying one sized for a huge block costs as much as that block.
@@ -201,16 +202,64 @@ class TMapFileReader {
       const size_t length = static_cast<size_t>(cur_ - text) - 1;
       if (length == 0) continue;
       if (big ? !seen_.emplace(text, length).second : Contains(lines, text, length)) continue;
-      if (lines.size_ == lines.capacity_) {
-        // A new list gets exactly what the block can add to it, so a loaded
-        // map wastes nothing; a list never grows past what the block can
-        // still bring, since a damaged count can claim 32767 lines.
+      if (lines.size_ >= lines.capacity_) {  // full, or packed
+        if (lines.size_ == UINT32_MAX) continue;
+        // A list never grows past what the block can still bring, since a
+        // damaged count can claim 32767 lines.
         const size_t left = static_cast<size_t>(n - k);
         map_.Grow(lines, lines.size_ + std::min(left, std::max<size_t>(lines.capacity_, 64)));
       }
-      lines.items_[lines.size_++] = std::string_view(text, length);
+      lines.Items()[lines.size_++] = std::string_view(text, length);
     }
     return true;
+  }
+
+  // The usual block: a few lines for a location that has none yet. They are
+  // compared with each other by length and first bytes, and when all are
+  // kept and lie one after the other in the room, the list is left packed
+  // where it is; otherwise it gets an array of exactly the size it needs.
+  static constexpr int kSmallBlock = 16;
+  bool ReadNewList(TLines& lines, int n, Utf8& error) {
+    struct TKept {
+      const char* text;
+      size_t length;
+      uint64_t head;  // the first bytes, so that most comparisons need no memcmp
+    };
+    TKept kept[kSmallBlock];
+    int count = 0;
+    bool ok = true;
+    for (int k = 0; k < n; ++k) {
+      const char* text = NextLine(error);
+      if (text == nullptr) {
+        ok = false;  // what was read before the end is kept
+        break;
+      }
+      const size_t length = static_cast<size_t>(cur_ - text) - 1;
+      if (length == 0) continue;
+      uint64_t head = 0;
+      if (length >= sizeof head) {
+        std::memcpy(&head, text, sizeof head);
+      } else {
+        for (size_t i = 0; i < length; ++i) head |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+      }
+      bool repeated = false;
+      for (int j = 0; j < count && !repeated; ++j)
+        repeated = kept[j].length == length && kept[j].head == head &&
+                   (length <= sizeof head || std::memcmp(kept[j].text, text, length) == 0);
+      if (!repeated) kept[count++] = TKept{text, length, head};
+    }
+    if (count == 0) return ok;
+    bool packed = true;
+    for (int j = 1; j < count && packed; ++j)
+      packed = kept[j].text == kept[j - 1].text + kept[j - 1].length + 1;
+    if (packed) {
+      lines.data_ = const_cast<char*>(kept[0].text);
+    } else {
+      map_.Grow(lines, static_cast<size_t>(count));
+      for (int j = 0; j < count; ++j) lines.Items()[j] = std::string_view(kept[j].text, kept[j].length);
+    }
+    lines.size_ = static_cast<uint32_t>(count);
+    return ok;
   }
 
   static bool Contains(const TLines& lines, const char* text, size_t length) {

@@ -54,16 +54,31 @@ void TMap::ApplyDefaultDanger(int x, int y) {
 bool TMap::AddUniqueLine(int x, int y, std::string_view line) {
   TLines& lines = lines_[LinesIdx(x, y)];
   if (line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end()) return false;
-  Append(lines, Keep(line));
-  return true;
+  return Append(lines, Keep(line));
 }
 
 void TMap::Grow(TLines& lines, size_t capacity) {
+  capacity = std::clamp<size_t>(capacity, lines.size_, UINT32_MAX);
   auto* items = static_cast<std::string_view*>(
       listArena_.Allocate(capacity * sizeof(std::string_view), alignof(std::string_view)));
   std::copy(lines.begin(), lines.end(), items);
-  lines.items_ = items;
-  lines.capacity_ = capacity;
+  lines.data_ = items;
+  lines.capacity_ = static_cast<uint32_t>(capacity);
+}
+
+bool TMap::Append(TLines& lines, std::string_view kept) {
+  if (lines.size_ >= lines.capacity_) {  // full, or packed
+    if (lines.size_ == UINT32_MAX) return false;
+    Grow(lines, std::max<size_t>(4, 2 * size_t{lines.size_}));
+  }
+  lines.Items()[lines.size_++] = kept;
+  return true;
+}
+
+void TMap::ClearLines(int x, int y) {
+  TLines& lines = lines_[LinesIdx(x, y)];
+  if (lines.Packed()) lines.data_ = nullptr;  // an array is kept for the new lines
+  lines.size_ = 0;
 }
 
 namespace {
@@ -121,8 +136,13 @@ void TMap::BuildPortalLinks() {
   constexpr size_t kScan = 32;
   for (size_t k = 0; k < count; ++k) {
     __builtin_prefetch(&lines_[portals[k + 12]]);
-    __builtin_prefetch(lines_[portals[k + 6]].items_);
-    for (const std::string_view text : lines_[portals[k + 3]]) __builtin_prefetch(text.data());
+    __builtin_prefetch(lines_[portals[k + 6]].data_);
+    const TLines& soon = lines_[portals[k + 3]];
+    if (soon.Packed()) {
+      __builtin_prefetch(static_cast<const char*>(soon.data_) + 64);
+    } else {
+      for (const std::string_view text : soon) __builtin_prefetch(text.data());
+    }
     const int walk = portals[k];
     const int x = walk % kSide + kMinCoord, y = walk / kSide + kMinCoord;
     // Links of different locations always differ, so a repeat is sought only

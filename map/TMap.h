@@ -71,7 +71,7 @@ class TMap {
   void AddLine(int x, int y, std::string_view line) { Append(lines_[LinesIdx(x, y)], Keep(line)); }
   // Appends a line unless it is empty or already present; true if appended.
   bool AddUniqueLine(int x, int y, std::string_view line);
-  void ClearLines(int x, int y) { lines_[LinesIdx(x, y)].size_ = 0; }
+  void ClearLines(int x, int y);
   template <class TRange>
   void SetLines(int x, int y, const TRange& lines) {
     ClearLines(x, y);
@@ -137,13 +137,12 @@ class TMap {
     p[line.size()] = '\0';
     return {p, line.size()};
   }
-  // Moves the list to an array of `capacity` items; the old array stays in
-  // the arena until Clear.
+  // Moves the list to an array of `capacity` views (at least its size, at
+  // most what 32 bits count); a packed list becomes an array that way. The
+  // old array stays in the arena until Clear.
   void Grow(TLines& lines, size_t capacity);
-  void Append(TLines& lines, std::string_view kept) {
-    if (lines.size_ == lines.capacity_) Grow(lines, std::max<size_t>(4, 2 * lines.capacity_));
-    lines.items_[lines.size_++] = kept;
-  }
+  // False only for a list that already holds 4294967295 lines.
+  bool Append(TLines& lines, std::string_view kept);
 
   TTextArena textArena_;  // the bytes of the lines
   TTextArena listArena_;  // the arrays of the lists
