@@ -23,11 +23,17 @@ constexpr int kMaxRun = 32767;
 char* FindZero(char* p, char* end) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  for (; end - p >= 16; p += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero));
-    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+  auto Mask = [&](const char* q) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), zero))));
+  };
+  // 64 bytes a step: most lines end within the first.
+  for (; end - p >= 64; p += 64) {
+    const uint64_t bits = Mask(p) | Mask(p + 16) << 16 | Mask(p + 32) << 32 | Mask(p + 48) << 48;
+    if (bits != 0) return p + std::countr_zero(bits);
   }
+  for (; end - p >= 16; p += 16)
+    if (const uint64_t bits = Mask(p)) return p + std::countr_zero(bits);
 #endif
   return static_cast<char*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
 }
@@ -142,20 +148,36 @@ class TMapFileReader {
 
  private:
   bool ReadCells(Utf8& error) {
+    uint8_t* const ground = map_.ground_.data();
+    uint8_t* const second = map_.second_.data();
+    uint8_t* const third = map_.third_.data();
     int pos = 0;
     while (pos < kCells) {
       if (!Need(2, error)) return false;
-      const auto* b = reinterpret_cast<const unsigned char*>(cur_);
-      if (b[0] < 0x80) {
-        pos += b[0] * 256 + b[1];
+      if (static_cast<unsigned char>(cur_[0]) < 0x80) {
+        pos += static_cast<unsigned char>(cur_[0]) * 256 + static_cast<unsigned char>(cur_[1]);
         cur_ += 2;
         continue;
       }
       if (!Need(3, error)) return false;
-      b = reinterpret_cast<const unsigned char*>(cur_);
-      cur_ += 3;
-      Store(WalkToCell(pos), b);
-      ++pos;
+      // A run of stored cells, taken while whole records are in the room.
+      // The pointers are locals: the plane bytes written could alias members.
+      int column = pos % kSide, row = pos / kSide;
+      const char* p = cur_;
+      const char* const filled = fill_;
+      do {
+        const int i = column * kSide + row;
+        ground[i] = static_cast<uint8_t>(p[0]);
+        second[i] = static_cast<uint8_t>(p[1]);
+        third[i] = static_cast<uint8_t>(p[2]);
+        p += 3;
+        ++pos;
+        if (++column == kSide) {
+          column = 0;
+          ++row;
+        }
+      } while (pos < kCells && filled - p >= 3 && static_cast<unsigned char>(*p) >= 0x80);
+      cur_ += p - cur_;
     }
     // The cell bytes are not needed any more: the unread bytes move over
     // them, so that the arena holds only description text.
@@ -220,13 +242,12 @@ class TMapFileReader {
   // where it is; otherwise it gets an array of exactly the size it needs.
   static constexpr int kSmallBlock = 16;
   bool ReadNewList(TLines& lines, int n, Utf8& error) {
-    struct TKept {
-      const char* text;
-      size_t length;
-      uint64_t head;  // the first bytes, so that most comparisons need no memcmp
-    };
-    TKept kept[kSmallBlock];
+    const char* texts[kSmallBlock];
+    size_t lengths[kSmallBlock];
+    uint64_t heads[kSmallBlock];  // the first bytes, so that most comparisons need no memcmp
     int count = 0;
+    bool packed = true;  // every line kept so far follows the one before
+    const char* next = nullptr;
     bool ok = true;
     for (int k = 0; k < n; ++k) {
       const char* text = NextLine(error);
@@ -243,20 +264,27 @@ class TMapFileReader {
         for (size_t i = 0; i < length; ++i) head |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
       }
       bool repeated = false;
-      for (int j = 0; j < count && !repeated; ++j)
-        repeated = kept[j].length == length && kept[j].head == head &&
-                   (length <= sizeof head || std::memcmp(kept[j].text, text, length) == 0);
-      if (!repeated) kept[count++] = TKept{text, length, head};
+      for (int j = 0; j < count; ++j) {
+        if (heads[j] == head && lengths[j] == length &&
+            (length <= sizeof head || std::memcmp(texts[j], text, length) == 0)) {
+          repeated = true;
+          break;
+        }
+      }
+      if (repeated) continue;
+      packed = packed && (count == 0 || text == next);
+      next = cur_;
+      texts[count] = text;
+      lengths[count] = length;
+      heads[count] = head;
+      ++count;
     }
     if (count == 0) return ok;
-    bool packed = true;
-    for (int j = 1; j < count && packed; ++j)
-      packed = kept[j].text == kept[j - 1].text + kept[j - 1].length + 1;
     if (packed) {
-      lines.data_ = const_cast<char*>(kept[0].text);
+      lines.data_ = const_cast<char*>(texts[0]);
     } else {
       map_.Grow(lines, static_cast<size_t>(count));
-      for (int j = 0; j < count; ++j) lines.Items()[j] = std::string_view(kept[j].text, kept[j].length);
+      for (int j = 0; j < count; ++j) lines.Items()[j] = std::string_view(texts[j], lengths[j]);
     }
     lines.size_ = static_cast<uint32_t>(count);
     return ok;
@@ -318,9 +346,6 @@ class TMapFileReader {
     return got > 0;
   }
 
-  static int WalkToCell(int pos) {
-    return CellIndex(pos % kSide + kMinCoord, pos / kSide + kMinCoord);
-  }
   void Store(int i, const unsigned char* b) {
     map_.ground_[i] = b[0];
     map_.second_[i] = b[1];

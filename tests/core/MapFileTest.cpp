@@ -173,6 +173,60 @@ TEST_F(MapFileTest, RepeatedAndEmptyLinesInOneBlockAreDropped) {
   EXPECT_EQ(map->Lines(-180, -180), (Texts{"a", "b"}));
 }
 
+// One block for the first location of the walk, and the list it must give.
+// A list read from a file is kept in a different form until it is edited, so
+// each is edited afterwards too.
+struct BlockCase {
+  const char* name;
+  std::vector<std::string> block;
+  std::vector<std::string> expected;
+};
+
+TEST_F(MapFileTest, BlocksGiveListsThatCanBeEdited) {
+  std::vector<std::string> seventeen;
+  for (int i = 0; i < 17; ++i) seventeen.push_back("line " + std::to_string(i));
+  const BlockCase cases[] = {
+      {"all kept", {"one", "two", "three"}, {"one", "two", "three"}},
+      {"same first eight bytes", {"abcdefghX", "abcdefghY", "abcdefghX"}, {"abcdefghX", "abcdefghY"}},
+      {"eight bytes exactly", {"abcdefgh", "abcdefgh", "abcdefg"}, {"abcdefgh", "abcdefg"}},
+      {"empty and repeated in between", {"", "x", "", "x", "y"}, {"x", "y"}},
+      {"only empty lines", {"", ""}, {}},
+      {"more than a small block", seventeen, seventeen},
+  };
+  for (const BlockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = "RQM\x01" + kEmptySection + Raw({0x80, static_cast<int>(c.block.size())});
+    for (const std::string& line : c.block) file += line + '\0';
+    file += Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
+    WriteAll(dir / "b.rqm", file);
+    map->Clear();
+    std::string name;
+    ASSERT_TRUE(map->LoadFromFile(dir / "b.rqm", name).message.empty());
+    const TLines& lines = map->Lines(-180, -180);
+    EXPECT_EQ(lines, Texts(c.expected.begin(), c.expected.end()));
+    if (!c.expected.empty()) {
+      EXPECT_EQ(lines.back(), c.expected.back());
+      EXPECT_EQ(lines[c.expected.size() / 2], c.expected[c.expected.size() / 2]);
+      EXPECT_FALSE(map->AddUniqueLine(-180, -180, c.expected.front()));
+    }
+    std::vector<std::string> grown = c.expected;
+    for (const char* more : {"added", "and more", "still more", "the fourth", "the fifth"}) {
+      EXPECT_TRUE(map->AddUniqueLine(-180, -180, more));
+      grown.push_back(more);
+    }
+    EXPECT_EQ(lines, Texts(grown.begin(), grown.end()));
+    // Saved and read back: the same list.
+    ASSERT_TRUE(map->SaveToFile(dir / "b2.rqm", name).saved);
+    auto back = std::make_unique<TMap>();
+    ASSERT_TRUE(back->LoadFromFile(dir / "b2.rqm", name).message.empty());
+    EXPECT_EQ(back->Lines(-180, -180), lines);
+    back->SetLines(-180, -180, {"only"});
+    EXPECT_EQ(back->Lines(-180, -180), (Texts{"only"}));
+    back->ClearLines(-180, -180);
+    EXPECT_TRUE(back->Lines(-180, -180).empty());
+  }
+}
+
 TEST_F(MapFileTest, BigBlockOfDuplicatesIsDeduplicated) {
   std::string file = "RQM\x01" + kEmptySection + Raw({0x80 + 0x27, 0x10});  // 10000 lines
   for (int i = 0; i < 10000; ++i) file += std::to_string(i % 100) + '\0';
