@@ -200,7 +200,12 @@ class TMapFileReader {
         pos += hi * 256 + lo;
         continue;
       }
-      if (!ReadBlock(map_.lines_[pos], (hi - 0x80) * 256 + lo, error)) return false;
+      TLines& lines = map_.lines_[pos];
+      const bool ok = ReadBlock(lines, (hi - 0x80) * 256 + lo, error);
+      // The lines are still in the cache: their links are read now.
+      if (gatherLinks_ && map_.PortalAtWalk(pos))
+        TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, lines, links_);
+      if (!ok) return false;
       ++pos;
     }
     return true;
@@ -356,6 +361,13 @@ class TMapFileReader {
 
   TMap& map_;
   TByteReader& in_;
+ public:
+  // With gatherLinks_ (set for a map without lines), links_ collects the
+  // portal links of every list read, in walk order.
+  bool gatherLinks_ = false;
+  std::vector<TPortalLink> links_;
+
+ private:
   std::unordered_set<std::string_view> seen_;  // lines of the current large block
   // The room being read into: taken bytes before base_, kept lines up to
   // cur_, unread bytes up to fill_, free space up to end_.
@@ -386,15 +398,27 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
     result.message = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
     return result;
   }
+  bool linksGathered = false;
   if (got == 4) {
     TMapFileReader reader(*this, in);
-    if (head[3] == 0) reader.ReadVersion0(error);
-    else if (head[3] == 1) reader.ReadVersion1(error);
-    else error.clear();  // a later version: nothing here is understood, silently
+    if (head[3] == 0) {
+      reader.ReadVersion0(error);
+    } else if (head[3] == 1) {
+      // Every line the map will hold comes from this file.
+      reader.gatherLinks_ = linksGathered = !anyLines_;
+      reader.ReadVersion1(error);
+      anyLines_ = true;
+      if (linksGathered) {
+        OrderLinks(reader.links_);
+        links_.swap(reader.links_);
+      }
+    } else {
+      error.clear();  // a later version: nothing here is understood, silently
+    }
   }
   result.message = error;
   fileName = name;
-  BuildPortalLinks();
+  if (!linksGathered) BuildPortalLinks();
   return result;
 }
 

@@ -18,6 +18,7 @@ void TMap::Clear() {
   std::fill(lines_.begin(), lines_.end(), TLines());
   textArena_.Reset();
   listArena_.Reset();
+  anyLines_ = false;
 }
 
 void TMap::SetTerrain(int x, int y, int t) {
@@ -67,6 +68,7 @@ void TMap::Grow(TLines& lines, size_t capacity) {
 }
 
 bool TMap::Append(TLines& lines, std::string_view kept) {
+  anyLines_ = true;
   if (lines.size_ >= lines.capacity_) {  // full, or packed
     if (lines.size_ == UINT32_MAX) return false;
     Grow(lines, std::max<size_t>(4, 2 * size_t{lines.size_}));
@@ -116,6 +118,37 @@ void ReadLinkGroups(std::string_view text, TAdd add) {
   }
 }
 
+void TMap::AddLinksOf(int x, int y, const TLines& lines, std::vector<TPortalLink>& links) {
+  // Links of different locations always differ, so a repeat is sought only
+  // among the links of this location; one with many groups gets a set.
+  constexpr size_t kScan = 32;
+  const size_t first = links.size();
+  std::unordered_set<TPortalLink, LinkHash> seen;
+  auto Add = [&](int32_t tx, int32_t ty) {
+    const TPortalLink link{x, y, tx, ty};
+    const auto from = links.begin() + static_cast<std::ptrdiff_t>(first);
+    if (links.size() - first < kScan) {
+      if (std::find(from, links.end(), link) != links.end()) return;
+    } else {
+      if (seen.empty()) seen.insert(from, links.end());
+      if (!seen.insert(link).second) return;
+    }
+    links.push_back(link);
+  };
+  for (const std::string_view text : lines) ReadLinkGroups(text, Add);
+}
+
+void TMap::OrderLinks(std::vector<TPortalLink>& links) {
+  // Within a column the walk went down the rows already, so a stable pass by
+  // column gives the table order.
+  std::vector<size_t> start(kSide + 1, 0);
+  for (const TPortalLink& l : links) ++start[static_cast<size_t>(l.FromX - kMinCoord) + 1];
+  for (int i = 0; i < kSide; ++i) start[i + 1] += start[i];
+  std::vector<TPortalLink> sorted(links.size());
+  for (const TPortalLink& l : links) sorted[start[static_cast<size_t>(l.FromX - kMinCoord)]++] = l;
+  links.swap(sorted);
+}
+
 void TMap::BuildPortalLinks() {
   links_.clear();
   // The portal locations in table order (X outer, Y inner), found in the
@@ -132,8 +165,6 @@ void TMap::BuildPortalLinks() {
   const size_t count = portals.size();
   portals.resize(count + 12, portals.empty() ? 0 : portals.back());  // no end test below
   for (size_t k = 0; k < 12; ++k) __builtin_prefetch(&lines_[portals[k]]);
-  std::unordered_set<TPortalLink, LinkHash> seen;
-  constexpr size_t kScan = 32;
   for (size_t k = 0; k < count; ++k) {
     __builtin_prefetch(&lines_[portals[k + 12]]);
     __builtin_prefetch(lines_[portals[k + 6]].data_);
@@ -144,23 +175,7 @@ void TMap::BuildPortalLinks() {
       for (const std::string_view text : soon) __builtin_prefetch(text.data());
     }
     const int walk = portals[k];
-    const int x = walk % kSide + kMinCoord, y = walk / kSide + kMinCoord;
-    // Links of different locations always differ, so a repeat is sought only
-    // among the links of this location; one with many groups gets a set.
-    const size_t first = links_.size();
-    seen.clear();
-    auto Add = [&](int32_t tx, int32_t ty) {
-      const TPortalLink link{x, y, tx, ty};
-      const auto from = links_.begin() + static_cast<std::ptrdiff_t>(first);
-      if (links_.size() - first < kScan) {
-        if (std::find(from, links_.end(), link) != links_.end()) return;
-      } else {
-        if (seen.empty()) seen.insert(from, links_.end());
-        if (!seen.insert(link).second) return;
-      }
-      links_.push_back(link);
-    };
-    for (const std::string_view text : lines_[walk]) ReadLinkGroups(text, Add);
+    AddLinksOf(walk % kSide + kMinCoord, walk / kSide + kMinCoord, lines_[walk], links_);
   }
 }
 

@@ -129,6 +129,17 @@ class TMap {
 
   std::vector<uint8_t> ground_, second_, third_;
   std::vector<int32_t> route_;
+  // Appends the links of one portal location's lines, each once.
+  static void AddLinksOf(int x, int y, const TLines& lines, std::vector<TPortalLink>& links);
+  // Puts links gathered in walk order into table order.
+  static void OrderLinks(std::vector<TPortalLink>& links);
+  // The portal flag that a walk position's lines count with (row and column
+  // 180 share the flags of -180).
+  bool PortalAtWalk(int pos) const {
+    const int x = pos % kSide + kMinCoord, y = pos / kSide + kMinCoord;
+    return ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, y == kMaxCoord ? kMinCoord : y)] & kPortal;
+  }
+
   // Every stored line is followed by a 0 byte in the arena, as in the map
   // file, so that the writer puts a line and its end in one go.
   std::string_view Keep(std::string_view line) {
@@ -144,6 +155,9 @@ class TMap {
   // False only for a list that already holds 4294967295 lines.
   bool Append(TLines& lines, std::string_view kept);
 
+  // Whether a line was added since Clear: a load into a map without any
+  // gathers the links while it reads, instead of a walk over the map after.
+  bool anyLines_ = false;
   TTextArena textArena_;  // the bytes of the lines
   TTextArena listArena_;  // the arrays of the lists
   std::vector<TLines> lines_;

@@ -227,6 +227,34 @@ TEST_F(MapFileTest, BlocksGiveListsThatCanBeEdited) {
   }
 }
 
+// A load into an empty map reads the links as it goes; they must be the
+// table a walk over the loaded map gives, in the same order.
+TEST_F(MapFileTest, LinksReadWhileLoadingAreTheTableOfTheMap) {
+  const std::pair<int, int> portals[] = {{5, -3}, {-7, 9}, {5, -10}, {180, 180}, {-180, -180},
+                                         {180, 0}, {0, 180}, {-2, -2}};
+  for (const auto& [x, y] : portals) {
+    map->SetUnexplored(x, y, false);
+    map->SetPortal(x, y, true);
+    map->SetLines(x, y, {"to [" + std::to_string(x) + "/1]", "and [2/" + std::to_string(y) + "] [2/" +
+                                                                  std::to_string(y) + "]"});
+  }
+  map->SetLines(3, 3, {"no portal here [1/1]"});
+  std::string many;
+  for (int i = 0; i < 50; ++i) many += "[" + std::to_string(i % 40) + "/7]";
+  map->AddLine(-2, -2, many);
+  map->BuildPortalLinks();
+  ASSERT_TRUE(map->SaveToFile(dir / "links.rqm", fileName).saved);
+
+  auto loaded = std::make_unique<TMap>();
+  std::string name;
+  ASSERT_TRUE(loaded->LoadFromFile(dir / "links.rqm", name).message.empty());
+  const std::vector<TPortalLink> gathered = loaded->PortalLinks();
+  loaded->BuildPortalLinks();
+  EXPECT_EQ(gathered, loaded->PortalLinks());
+  EXPECT_EQ(gathered, map->PortalLinks());
+  EXPECT_EQ(gathered.size(), 8u * 2 + 40);
+}
+
 TEST_F(MapFileTest, BigBlockOfDuplicatesIsDeduplicated) {
   std::string file = "RQM\x01" + kEmptySection + Raw({0x80 + 0x27, 0x10});  // 10000 lines
   for (int i = 0; i < 10000; ++i) file += std::to_string(i % 100) + '\0';
