@@ -20,7 +20,7 @@ constexpr int kMaxRun = 32767;
 
 // The first 0 byte in [p, end), or nullptr. Description lines are short, and
 // for them a look at 16 bytes at a time costs far less than the library call.
-char* FindZero(char* p, char* end) {
+[[gnu::always_inline]] inline char* FindZero(char* p, char* end) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   auto Mask = [&](const char* q) {
@@ -247,6 +247,42 @@ class TMapFileReader {
   // where it is; otherwise it gets an array of exactly the size it needs.
   static constexpr int kSmallBlock = 16;
   bool ReadNewList(TLines& lines, int n, Utf8& error) {
+    if (ReadPlainNewList(lines, n)) return true;
+    return ReadAnyNewList(lines, n, error);
+  }
+
+  // The block as almost every map file has it: all its lines already in the
+  // room, none empty and none repeated. Everything stays in registers; at
+  // the first thing out of the ordinary nothing is taken and false returned.
+  bool ReadPlainNewList(TLines& lines, int n) {
+    char* const start = cur_;
+    char* const filled = fill_;
+    char* p = start;
+    size_t lengths[kSmallBlock];
+    uint64_t heads[kSmallBlock];
+    for (int k = 0; k < n; ++k) {
+      char* const zero = FindZero(p, filled);
+      if (zero == nullptr || zero == p) return false;
+      const size_t length = static_cast<size_t>(zero - p);
+      uint64_t head = 0;
+      if (length >= sizeof head) {
+        std::memcpy(&head, p, sizeof head);
+      } else {
+        for (size_t i = 0; i < length; ++i) head |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+      }
+      for (int j = 0; j < k; ++j)
+        if (heads[j] == head && lengths[j] == length) return false;  // maybe a repeat
+      lengths[k] = length;
+      heads[k] = head;
+      p = zero + 1;
+    }
+    lines.data_ = start;
+    lines.size_ = static_cast<uint32_t>(n);
+    cur_ = p;
+    return true;
+  }
+
+  bool ReadAnyNewList(TLines& lines, int n, Utf8& error) {
     const char* texts[kSmallBlock];
     size_t lengths[kSmallBlock];
     uint64_t heads[kSmallBlock];  // the first bytes, so that most comparisons need no memcmp
