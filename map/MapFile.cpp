@@ -20,22 +20,20 @@ constexpr int kMaxRun = 32767;
 
 // The first 0 byte in [p, end), or nullptr. Description lines are short, and
 // for them a look at 16 bytes at a time costs far less than the library call.
-[[gnu::always_inline]] inline char* FindZero(char* p, char* end) {
+// Bit i set: byte p[i] is 0.
+uint64_t ZeroBits64(const char* p) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   auto Mask = [&](const char* q) {
     return static_cast<uint64_t>(static_cast<uint16_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), zero))));
   };
-  // 64 bytes a step: most lines end within the first.
-  for (; end - p >= 64; p += 64) {
-    const uint64_t bits = Mask(p) | Mask(p + 16) << 16 | Mask(p + 32) << 32 | Mask(p + 48) << 48;
-    if (bits != 0) return p + std::countr_zero(bits);
-  }
-  for (; end - p >= 16; p += 16)
-    if (const uint64_t bits = Mask(p)) return p + std::countr_zero(bits);
+  return Mask(p) | Mask(p + 16) << 16 | Mask(p + 32) << 32 | Mask(p + 48) << 48;
+#else
+  uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(p[i] == 0) << i;
+  return bits;
 #endif
-  return static_cast<char*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
 }
 
 Utf8 LocationName(int x, int y) {
@@ -186,6 +184,7 @@ class TMapFileReader {
       std::memmove(base_, cur_, unread);
       cur_ = base_;
       fill_ = base_ + unread;
+      SeekZeros();
     }
     return true;
   }
@@ -200,6 +199,7 @@ class TMapFileReader {
         pos += hi * 256 + lo;
         continue;
       }
+      SkipZerosBefore(cur_);  // the count's bytes may be 0 bytes
       TLines& lines = map_.lines_[pos];
       const bool ok = ReadBlock(lines, (hi - 0x80) * 256 + lo, error);
       // The lines are still in the cache: their links are read now.
@@ -247,42 +247,6 @@ class TMapFileReader {
   // where it is; otherwise it gets an array of exactly the size it needs.
   static constexpr int kSmallBlock = 16;
   bool ReadNewList(TLines& lines, int n, Utf8& error) {
-    if (ReadPlainNewList(lines, n)) return true;
-    return ReadAnyNewList(lines, n, error);
-  }
-
-  // The block as almost every map file has it: all its lines already in the
-  // room, none empty and none repeated. Everything stays in registers; at
-  // the first thing out of the ordinary nothing is taken and false returned.
-  bool ReadPlainNewList(TLines& lines, int n) {
-    char* const start = cur_;
-    char* const filled = fill_;
-    char* p = start;
-    size_t lengths[kSmallBlock];
-    uint64_t heads[kSmallBlock];
-    for (int k = 0; k < n; ++k) {
-      char* const zero = FindZero(p, filled);
-      if (zero == nullptr || zero == p) return false;
-      const size_t length = static_cast<size_t>(zero - p);
-      uint64_t head = 0;
-      if (length >= sizeof head) {
-        std::memcpy(&head, p, sizeof head);
-      } else {
-        for (size_t i = 0; i < length; ++i) head |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-      }
-      for (int j = 0; j < k; ++j)
-        if (heads[j] == head && lengths[j] == length) return false;  // maybe a repeat
-      lengths[k] = length;
-      heads[k] = head;
-      p = zero + 1;
-    }
-    lines.data_ = start;
-    lines.size_ = static_cast<uint32_t>(n);
-    cur_ = p;
-    return true;
-  }
-
-  bool ReadAnyNewList(TLines& lines, int n, Utf8& error) {
     const char* texts[kSmallBlock];
     size_t lengths[kSmallBlock];
     uint64_t heads[kSmallBlock];  // the first bytes, so that most comparisons need no memcmp
@@ -343,23 +307,59 @@ class TMapFileReader {
   // where the line begins, or nullptr when the file ends first or cannot be
   // read.
   const char* NextLine(Utf8& error) {
-    if (char* hit = FindZero(cur_, fill_)) {
-      const char* text = cur_;
-      cur_ = hit + 1;
-      return text;
-    }
-    return NextLineAcrossRooms(error);
-  }
-
-  const char* NextLineAcrossRooms(Utf8& error) {
-    for (size_t scanned = static_cast<size_t>(fill_ - cur_);; scanned = static_cast<size_t>(fill_ - cur_)) {
-      if (!More(error)) return nullptr;
-      if (char* hit = FindZero(cur_ + scanned, fill_)) {
+    for (;;) {
+      if (char* zero = NextZero()) {
         const char* text = cur_;
-        cur_ = hit + 1;
+        cur_ = zero + 1;
         return text;
       }
+      if (!More(error)) return nullptr;
     }
+  }
+
+  // The 0 bytes are found 64 bytes at a time, and the ones of the current
+  // window are taken from a mask bit by bit: a search per line, each starting
+  // where the last one ended, took twice as long as reading the file. The
+  // windows lie at whole multiples of 64 from the room's start; the mask
+  // holds the window's 0 bytes from cur_ on, as far as the room was filled
+  // when it was made. After every read the cursor is set up anew at cur_.
+
+  // Where the next 0 byte at or after cur_ is, or nullptr when there is none
+  // among the bytes read. Takes that 0 byte from the mask.
+  char* NextZero() {
+    while (winBits_ == 0) {
+      if (fill_ - winBase_ <= 64) return nullptr;  // the next window holds nothing read yet
+      winBase_ += 64;
+      winBits_ = WindowZeros(winBase_);
+    }
+    char* const zero = winBase_ + std::countr_zero(winBits_);
+    winBits_ &= winBits_ - 1;
+    return zero;
+  }
+
+  // Drops the 0 bytes before `p`, which must not lie before the cursor.
+  void SkipZerosBefore(const char* p) {
+    const auto offset = static_cast<size_t>(p - winBase_);
+    if (offset < 64) {
+      winBits_ &= ~uint64_t{0} << offset;
+    } else {
+      SeekZeros();
+    }
+  }
+
+  // Sets the cursor up at cur_.
+  void SeekZeros() {
+    const auto offset = static_cast<size_t>(cur_ - base_);
+    winBase_ = base_ + (offset & ~size_t{63});
+    winBits_ = WindowZeros(winBase_) & (~uint64_t{0} << (offset & 63));
+  }
+
+  // The 0 bytes of the window at `w`, among the bytes read.
+  uint64_t WindowZeros(const char* w) const {
+    if (fill_ - w >= 64) return ZeroBits64(w);
+    uint64_t bits = 0;
+    for (ptrdiff_t i = 0; i < fill_ - w; ++i) bits |= static_cast<uint64_t>(w[i] == 0) << i;
+    return bits;
   }
 
   bool Need(size_t k, Utf8& error) {
@@ -384,6 +384,7 @@ class TMapFileReader {
     // Read in pieces that stay in the cache until they are parsed.
     const size_t got = in_.GetBlock(fill_, std::min(kChunk, static_cast<size_t>(end_ - fill_)), error);
     fill_ += got;
+    SeekZeros();
     return got > 0;
   }
 
@@ -411,6 +412,8 @@ class TMapFileReader {
   char* cur_ = nullptr;
   char* fill_ = nullptr;
   char* end_ = nullptr;
+  char* winBase_ = nullptr;  // the window of the 0-byte cursor
+  uint64_t winBits_ = 0;     // its 0 bytes not taken yet
 };
 
 TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
