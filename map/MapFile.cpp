@@ -190,6 +190,7 @@ class TMapFileReader {
   }
 
   bool ReadDescriptions(Utf8& error) {
+    if (gatherLinks_) portals_ = map_.PortalsInWalkOrder();
     int pos = 0;
     while (pos < kCells) {
       if (!Need(2, error)) return false;
@@ -203,7 +204,7 @@ class TMapFileReader {
       TLines& lines = map_.lines_[pos];
       const bool ok = ReadBlock(lines, (hi - 0x80) * 256 + lo, error);
       // The lines are still in the cache: their links are read now.
-      if (gatherLinks_ && map_.PortalAtWalk(pos))
+      if (gatherLinks_ && (portals_[pos / 64] >> (pos % 64) & 1))
         TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, lines, links_);
       if (!ok) return false;
       ++pos;
@@ -403,6 +404,7 @@ class TMapFileReader {
   // portal links of every list read, in walk order.
   bool gatherLinks_ = false;
   std::vector<TPortalLink> links_;
+  std::vector<uint64_t> portals_;
 
  private:
   std::unordered_set<std::string_view> seen_;  // lines of the current large block

@@ -149,6 +149,20 @@ void TMap::OrderLinks(std::vector<TPortalLink>& links) {
   links.swap(sorted);
 }
 
+std::vector<uint64_t> TMap::PortalsInWalkOrder() const {
+  std::vector<uint64_t> bits((kCells + 63) / 64, 0);
+  for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+    const uint8_t* column = &ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, kMinCoord)];
+    for (int y = kMinCoord; y <= kMaxCoord; ++y) {
+      if (column[y == kMaxCoord ? 0 : y - kMinCoord] & kPortal) {
+        const int walk = WalkIdx(x, y);
+        bits[walk / 64] |= uint64_t{1} << (walk % 64);
+      }
+    }
+  }
+  return bits;
+}
+
 void TMap::BuildPortalLinks() {
   links_.clear();
   // The portal locations in table order (X outer, Y inner), found in the

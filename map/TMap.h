@@ -133,12 +133,11 @@ class TMap {
   static void AddLinksOf(int x, int y, const TLines& lines, std::vector<TPortalLink>& links);
   // Puts links gathered in walk order into table order.
   static void OrderLinks(std::vector<TPortalLink>& links);
-  // The portal flag that a walk position's lines count with (row and column
-  // 180 share the flags of -180).
-  bool PortalAtWalk(int pos) const {
-    const int x = pos % kSide + kMinCoord, y = pos / kSide + kMinCoord;
-    return ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, y == kMaxCoord ? kMinCoord : y)] & kPortal;
-  }
+  // The portal flags that the lists count with, one bit per list in walk
+  // order (row and column 180 share the flags of -180). Read along the
+  // planes, which lie the other way round: going down the walk would miss
+  // the cache at every location.
+  std::vector<uint64_t> PortalsInWalkOrder() const;
 
   // Every stored line is followed by a 0 byte in the arena, as in the map
   // file, so that the writer puts a line and its end in one go.
