@@ -193,6 +193,9 @@ class TMapFileReader {
     if (gatherLinks_) portals_ = map_.PortalsInWalkOrder();
     int pos = 0;
     while (pos < kCells) {
+      ReadPlainRecords(pos);
+      if (pos >= kCells) break;
+      // One record of any kind.
       if (!Need(2, error)) return false;
       const auto hi = static_cast<unsigned char>(cur_[0]), lo = static_cast<unsigned char>(cur_[1]);
       cur_ += 2;
@@ -203,13 +206,88 @@ class TMapFileReader {
       SkipZerosBefore(cur_);  // the count's bytes may be 0 bytes
       TLines& lines = map_.lines_[pos];
       const bool ok = ReadBlock(lines, (hi - 0x80) * 256 + lo, error);
-      // The lines are still in the cache: their links are read now.
-      if (gatherLinks_ && (portals_[pos / 64] >> (pos % 64) & 1))
-        TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, lines, links_);
+      GatherLinks(pos, lines);
       if (!ok) return false;
       ++pos;
     }
     return true;
+  }
+
+  // The lines are still in the cache: their links are read now.
+  void GatherLinks(int pos, const TLines& lines) {
+    if (gatherLinks_ && (portals_[pos / 64] >> (pos % 64) & 1))
+      TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, lines, links_);
+  }
+
+  // Reads records while they are of the usual kind, which is nearly all of
+  // them: skips, and blocks of a few lines for a location without lines, all
+  // already read, none empty and none repeated, so that the list stays
+  // packed. The cursor lives in locals meanwhile; a record out of the
+  // ordinary is left untouched for the general reading.
+  void ReadPlainRecords(int& pos) {
+    char* cur = cur_;
+    char* window = winBase_;
+    uint64_t bits = winBits_;  // may lag behind cur after skips; caught up before lines
+    const char* const filled = fill_;
+    size_t lengths[kSmallBlock];
+    uint64_t heads[kSmallBlock];
+    while (pos < kCells && filled - cur >= 2) {
+      const auto hi = static_cast<unsigned char>(cur[0]), lo = static_cast<unsigned char>(cur[1]);
+      if (hi < 0x80) {
+        pos += hi * 256 + lo;
+        cur += 2;
+        continue;
+      }
+      const int n = (hi - 0x80) * 256 + lo;
+      TLines& lines = map_.lines_[pos];
+      if (n == 0 || n > kSmallBlock || !lines.empty()) break;
+      // The cursor moves past the count's bytes, on a copy until the block
+      // turns out plain.
+      char* p = cur + 2;
+      char* w = window;
+      uint64_t b = bits;
+      const auto offset = static_cast<size_t>(p - w);
+      if (offset < 64) {
+        b &= ~uint64_t{0} << offset;
+      } else {
+        const auto inRoom = static_cast<size_t>(p - base_);
+        w = base_ + (inRoom & ~size_t{63});
+        if (filled - w < 64) break;
+        b = ZeroBits64(w) & (~uint64_t{0} << (inRoom & 63));
+      }
+      bool plain = true;
+      for (int k = 0; k < n && plain; ++k) {
+        while (b == 0 && plain) {
+          plain = filled - w >= 128;  // the next window is whole
+          if (plain) {
+            w += 64;
+            b = ZeroBits64(w);
+          }
+        }
+        if (!plain) break;
+        char* const zero = w + std::countr_zero(b);
+        b &= b - 1;
+        const auto length = static_cast<size_t>(zero - p);
+        uint64_t head = 0;
+        plain = length >= sizeof head;  // not empty, and long enough for the quick test
+        if (plain) std::memcpy(&head, p, sizeof head);
+        for (int j = 0; j < k && plain; ++j) plain = heads[j] != head || lengths[j] != length;
+        heads[k] = head;
+        lengths[k] = length;
+        p = zero + 1;
+      }
+      if (!plain) break;
+      lines.data_ = cur + 2;
+      lines.size_ = static_cast<uint32_t>(n);
+      GatherLinks(pos, lines);
+      ++pos;
+      cur = p;
+      window = w;
+      bits = b;
+    }
+    cur_ = cur;
+    winBase_ = window;
+    winBits_ = bits;
   }
 
   // The `n` lines of one location, laid over what the location already has.
