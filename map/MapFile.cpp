@@ -326,48 +326,6 @@ class TMapFileReader {
   // where it is; otherwise it gets an array of exactly the size it needs.
   static constexpr int kSmallBlock = 16;
   bool ReadNewList(TLines& lines, int n, Utf8& error) {
-    return ReadPlainNewList(lines, n) || ReadAnyNewList(lines, n, error);
-  }
-
-  // The block as almost every map file has it: all its lines already read,
-  // none empty and none repeated, so the list stays packed. The cursor lives
-  // in locals meanwhile; at the first thing out of the ordinary nothing has
-  // been taken and false is returned.
-  bool ReadPlainNewList(TLines& lines, int n) {
-    char* const start = cur_;
-    char* cur = cur_;
-    char* window = winBase_;
-    uint64_t bits = winBits_;
-    const char* const filled = fill_;
-    size_t lengths[kSmallBlock];
-    uint64_t heads[kSmallBlock];
-    for (int k = 0; k < n; ++k) {
-      while (bits == 0) {
-        if (filled - window < 128) return false;  // the next window is not whole yet
-        window += 64;
-        bits = ZeroBits64(window);
-      }
-      char* const zero = window + std::countr_zero(bits);
-      bits &= bits - 1;
-      const auto length = static_cast<size_t>(zero - cur);
-      if (length < sizeof(uint64_t)) return false;  // empty, or too short for the quick test
-      uint64_t head;
-      std::memcpy(&head, cur, sizeof head);
-      for (int j = 0; j < k; ++j)
-        if (heads[j] == head && lengths[j] == length) return false;  // maybe a repeat
-      heads[k] = head;
-      lengths[k] = length;
-      cur = zero + 1;
-    }
-    lines.data_ = start;
-    lines.size_ = static_cast<uint32_t>(n);
-    cur_ = cur;
-    winBase_ = window;
-    winBits_ = bits;
-    return true;
-  }
-
-  bool ReadAnyNewList(TLines& lines, int n, Utf8& error) {
     const char* texts[kSmallBlock];
     size_t lengths[kSmallBlock];
     uint64_t heads[kSmallBlock];  // the first bytes, so that most comparisons need no memcmp
