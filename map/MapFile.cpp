@@ -215,9 +215,9 @@ class TMapFileReader {
 
   // The lines are still in the cache: their links are read now.
   void GatherLinks(int pos, const TLines& lines) {
-    if (gatherLinks_ && (portals_[pos / 64] >> (pos % 64) & 1))
-      TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, lines, links_);
+    if (IsPortal(pos)) TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, lines, links_);
   }
+  bool IsPortal(int pos) const { return gatherLinks_ && (portals_[pos / 64] >> (pos % 64) & 1); }
 
   // Reads records while they are of the usual kind, which is nearly all of
   // them: skips, and blocks of a few lines for a location without lines, all
@@ -279,7 +279,16 @@ class TMapFileReader {
       if (!plain) break;
       lines.data_ = cur + 2;
       lines.size_ = static_cast<uint32_t>(n);
-      GatherLinks(pos, lines);
+      if (IsPortal(pos)) {
+        // The lengths are known: no need to measure the lines again.
+        std::string_view views[kSmallBlock];
+        const char* text = cur + 2;
+        for (int k = 0; k < n; ++k) {
+          views[k] = std::string_view(text, lengths[k]);
+          text += lengths[k] + 1;
+        }
+        TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, std::span(views, n), links_);
+      }
       ++pos;
       cur = p;
       window = w;

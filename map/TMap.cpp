@@ -118,7 +118,8 @@ void ReadLinkGroups(std::string_view text, TAdd add) {
   }
 }
 
-void TMap::AddLinksOf(int x, int y, const TLines& lines, std::vector<TPortalLink>& links) {
+template <class TTexts>
+void TMap::AddLinksOf(int x, int y, const TTexts& lines, std::vector<TPortalLink>& links) {
   // Links of different locations always differ, so a repeat is sought only
   // among the links of this location; one with many groups gets a set.
   constexpr size_t kScan = 32;
@@ -138,6 +139,9 @@ void TMap::AddLinksOf(int x, int y, const TLines& lines, std::vector<TPortalLink
   for (const std::string_view text : lines) ReadLinkGroups(text, Add);
 }
 
+template void TMap::AddLinksOf(int, int, const TLines&, std::vector<TPortalLink>&);
+template void TMap::AddLinksOf(int, int, const std::span<std::string_view>&, std::vector<TPortalLink>&);
+
 void TMap::OrderLinks(std::vector<TPortalLink>& links) {
   // Within a column the walk went down the rows already, so a stable pass by
   // column gives the table order.
@@ -154,10 +158,8 @@ std::vector<uint64_t> TMap::PortalsInWalkOrder() const {
   for (int x = kMinCoord; x <= kMaxCoord; ++x) {
     const uint8_t* column = &ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, kMinCoord)];
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
-      if (column[y == kMaxCoord ? 0 : y - kMinCoord] & kPortal) {
-        const int walk = WalkIdx(x, y);
-        bits[walk / 64] |= uint64_t{1} << (walk % 64);
-      }
+      const int walk = WalkIdx(x, y);
+      bits[walk / 64] |= uint64_t{(column[y == kMaxCoord ? 0 : y - kMinCoord] & kPortal) != 0} << (walk % 64);
     }
   }
   return bits;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -130,7 +131,8 @@ class TMap {
   std::vector<uint8_t> ground_, second_, third_;
   std::vector<int32_t> route_;
   // Appends the links of one portal location's lines, each once.
-  static void AddLinksOf(int x, int y, const TLines& lines, std::vector<TPortalLink>& links);
+  template <class TTexts>
+  static void AddLinksOf(int x, int y, const TTexts& lines, std::vector<TPortalLink>& links);
   // Puts links gathered in walk order into table order.
   static void OrderLinks(std::vector<TPortalLink>& links);
   // The portal flags that the lists count with, one bit per list in walk
