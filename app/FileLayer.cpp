@@ -223,7 +223,7 @@ bool TSafeWriter::Open(Utf8& error) {
   return file_ != nullptr;
 }
 
-bool TSafeWriter::Put(const char* p, size_t n, Utf8& error) {
+bool TSafeWriter::PutAcross(const char* p, size_t n, Utf8& error) {
   while (n > 0) {
     if (len_ == buf_.size() && !Drain(error)) return false;
     const size_t k = std::min(n, buf_.size() - len_);

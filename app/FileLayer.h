@@ -108,11 +108,19 @@ class TSafeWriter {
   TSafeWriter(TFileSystem& fs, std::string target);
   ~TSafeWriter();
   bool Open(Utf8& error);
-  bool Put(const char* p, size_t n, Utf8& error);
+  bool Put(const char* p, size_t n, Utf8& error) {
+    if (n <= buf_.size() - len_) {  // the usual case, a few bytes into the buffer
+      std::memcpy(buf_.data() + len_, p, n);
+      len_ += n;
+      return true;
+    }
+    return PutAcross(p, n, error);
+  }
   // Writes the rest, flushes and renames over the target.
   bool Commit(Utf8& error);
 
  private:
+  bool PutAcross(const char* p, size_t n, Utf8& error);
   bool Drain(Utf8& error);
   TFileSystem& fs_;
   std::string target_;

@@ -228,7 +228,7 @@ struct TSummary {
     int n = 0;
   };
   std::vector<TPair> pairs;
-  double rssEmpty = -1, rssFull = -1, heapEmpty = -1, heapFull = -1;
+  double rssEmpty = -1, rssFull = -1, heapEmpty = -1, heapFull = -1, rssLoaded = -1;
   size_t fileBytes = 0;
 
   void Add(const std::string& name, const std::string& plain, double op, double plainTime,
@@ -251,8 +251,8 @@ struct TSummary {
                   p.plain.c_str(), p.op / p.plainTime);
     if (rssEmpty >= 0)
       std::printf("resident memory: empty TMap %.1f MiB, full map %.1f MiB "
-                  "(heap in use: %.1f MiB, %.1f MiB)\n",
-                  rssEmpty, rssFull, heapEmpty, heapFull);
+                  "(heap in use: %.1f MiB, %.1f MiB); full map loaded from its file %.1f MiB\n",
+                  rssEmpty, rssFull, heapEmpty, heapFull, rssLoaded);
     std::fflush(stdout);
   }
 };
@@ -294,6 +294,19 @@ void BM_MapMemory(benchmark::State& state) {
     Summary().rssFull = rss2 - rss0;
     Summary().heapEmpty = heap1 - heap0;
     Summary().heapFull = heap2 - heap0;
+
+    // The same map as a load makes it: its lists stay where the file put them.
+    const std::string path = Dir().File("full.rqm");
+    SavedBytes();  // writes the file
+    ::malloc_trim(0);
+    const double rss3 = ResidentMiB();
+    auto loaded = std::make_unique<TMap>();
+    std::string fileName;
+    if (!loaded->LoadFromFile(path, fileName).message.empty()) Fail("load failed");
+    const double rss4 = ResidentMiB();
+    benchmark::DoNotOptimize(loaded.get());
+    state.counters["loaded_map_MiB"] = rss4 - rss3;
+    Summary().rssLoaded = rss4 - rss3;
   }
 }
 BENCHMARK(BM_MapMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

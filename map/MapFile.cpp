@@ -79,14 +79,31 @@ class TMapFileWriter {
         }
         const char head[2] = {static_cast<char>(0x80 + n / 256), static_cast<char>(n % 256)};
         if (!Flush(w, error) || !w.Put(head, 2, error)) return false;
+        if (lines.Packed()) {
+          // Lines as a file gave them, each with its 0 byte: one piece.
+          const std::string_view bytes = lines.PackedBytes();
+          if (!w.Put(bytes.data(), bytes.size(), error)) return false;
+          continue;
+        }
+        // Lines that follow each other in memory, each with the 0 byte kept
+        // after it, go out as one piece.
+        const char* run = nullptr;
+        size_t runSize = 0;
         for (const std::string_view line : lines) {
-          if (std::memchr(line.data(), 0, line.size()) != nullptr) {
+          if (map_.zeroBytes_ && std::memchr(line.data(), 0, line.size()) != nullptr) {
             error = u8"Карта не сохранена: описание локации " + LocationName(x, y) +
                     u8" содержит нулевой байт";
             return false;
           }
-          if (!w.Put(line.data(), line.size() + 1, error)) return false;  // with its 0 byte, kept after it
+          if (run != nullptr && line.data() == run + runSize) {
+            runSize += line.size() + 1;
+            continue;
+          }
+          if (run != nullptr && !w.Put(run, runSize, error)) return false;
+          run = line.data();
+          runSize = line.size() + 1;
         }
+        if (!w.Put(run, runSize, error)) return false;
       }
     }
     return Flush(w, error);

@@ -85,7 +85,15 @@ class TLines {
  private:
   friend class TMap;
   friend class TMapFileReader;
+  friend class TMapFileWriter;
   bool Packed() const { return capacity_ == 0 && size_ != 0; }
+  // A packed list's lines with their 0 bytes, as one piece.
+  std::string_view PackedBytes() const {
+    const char* const text = static_cast<const char*>(data_);
+    const char* end = text;
+    for (uint32_t i = 0; i < size_; ++i) end += std::strlen(end) + 1;
+    return {text, static_cast<size_t>(end - text)};
+  }
   std::string_view* Items() { return static_cast<std::string_view*>(data_); }
 
   void* data_ = nullptr;  // packed: the first line's text; else an array of capacity_ views

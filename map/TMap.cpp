@@ -19,6 +19,7 @@ void TMap::Clear() {
   textArena_.Reset();
   listArena_.Reset();
   anyLines_ = false;
+  zeroBytes_ = false;
 }
 
 void TMap::SetTerrain(int x, int y, int t) {

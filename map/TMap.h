@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -144,6 +145,7 @@ class TMap {
   // Every stored line is followed by a 0 byte in the arena, as in the map
   // file, so that the writer puts a line and its end in one go.
   std::string_view Keep(std::string_view line) {
+    zeroBytes_ = zeroBytes_ || std::memchr(line.data(), 0, line.size()) != nullptr;
     char* p = static_cast<char*>(textArena_.Allocate(line.size() + 1));
     std::copy(line.begin(), line.end(), p);
     p[line.size()] = '\0';
@@ -159,6 +161,9 @@ class TMap {
   // Whether a line was added since Clear: a load into a map without any
   // gathers the links while it reads, instead of a walk over the map after.
   bool anyLines_ = false;
+  // Whether a line with a 0 byte (which a map file cannot hold) was added
+  // since Clear: only then does a save look for them. A file never gives one.
+  bool zeroBytes_ = false;
   TTextArena textArena_;  // the bytes of the lines
   TTextArena listArena_;  // the arrays of the lists
   std::vector<TLines> lines_;
