@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b->Clear();
 
   TMemoryFileSystem fs;
-  fs.ReadChunk = 61;  // short reads: lines and records cross buffer refills
+  // Short reads make lines and records cross refills; whole reads let the
+  // reader take its quick path for the usual records. The input's length
+  // picks one, so that both see every kind of input.
+  fs.ReadChunk = size % 2 ? 61 : 0;
   fs.Chunk = 4093;    // the writer drains many times
   const std::string input(reinterpret_cast<const char*>(data), size);
   fs.Put("in.rqm", input);
