@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kMaxRun = 32767;
 
-// The first 0 byte in [p, end), or nullptr. Description lines are short, and
-// for them a look at 16 bytes at a time costs far less than the library call.
 // Bit i set: byte p[i] is 0.
 uint64_t ZeroBits64(const char* p) {
 #if defined(__SSE2__)
@@ -138,7 +136,12 @@ TSaveResult TMap::SaveToFile(const std::string& name, std::string& fileName, TFi
 
 class TMapFileReader {
  public:
-  TMapFileReader(TMap& map, TByteReader& in) : map_(map), in_(in) {}
+  // With gatherLinks (for a map without lines), the portal links of every
+  // list read are collected, in walk order, for TakeLinks.
+  TMapFileReader(TMap& map, TByteReader& in, bool gatherLinks)
+      : map_(map), in_(in), gatherLinks_(gatherLinks) {}
+
+  std::vector<TPortalLink> TakeLinks() { return std::move(links_); }
 
   bool ReadVersion0(Utf8& error) {
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
@@ -327,8 +330,6 @@ class TMapFileReader {
       seen_ = std::unordered_set<std::string_view>(lines.begin(), lines.end());
     }
     for (int k = 0; k < n; ++k) {
-      // The line as two plain values rather than a view: it stays in
-      // registers, on the path every line takes.
       const char* text = NextLine(error);
       if (text == nullptr) return false;
       const size_t length = static_cast<size_t>(cur_ - text) - 1;
@@ -503,14 +504,9 @@ class TMapFileReader {
 
   TMap& map_;
   TByteReader& in_;
- public:
-  // With gatherLinks_ (set for a map without lines), links_ collects the
-  // portal links of every list read, in walk order.
-  bool gatherLinks_ = false;
+  const bool gatherLinks_;
   std::vector<TPortalLink> links_;
-  std::vector<uint64_t> portals_;
-
- private:
+  std::vector<uint64_t> portals_;  // the portal flags, one bit per list in walk order
   std::unordered_set<std::string_view> seen_;  // lines of the current large block
   // The room being read into: taken bytes before base_, kept lines up to
   // cur_, unread bytes up to fill_, free space up to end_.
@@ -543,19 +539,19 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
     result.message = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
     return result;
   }
-  bool linksGathered = false;
+  // A map without lines takes all its lines from this file: the links are
+  // read with them.
+  const bool gatherLinks = !anyLines_ && got == 4 && head[3] == 1;
   if (got == 4) {
-    TMapFileReader reader(*this, in);
+    TMapFileReader reader(*this, in, gatherLinks);
     if (head[3] == 0) {
       reader.ReadVersion0(error);
     } else if (head[3] == 1) {
-      // Every line the map will hold comes from this file.
-      reader.gatherLinks_ = linksGathered = !anyLines_;
       reader.ReadVersion1(error);
       anyLines_ = true;
-      if (linksGathered) {
-        OrderLinks(reader.links_);
-        links_.swap(reader.links_);
+      if (gatherLinks) {
+        links_ = reader.TakeLinks();
+        OrderLinks(links_);
       }
     } else {
       error.clear();  // a later version: nothing here is understood, silently
@@ -563,7 +559,7 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
   }
   result.message = error;
   fileName = name;
-  if (!linksGathered) BuildPortalLinks();
+  if (!gatherLinks) BuildPortalLinks();
   return result;
 }
 
