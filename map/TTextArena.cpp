@@ -30,25 +30,12 @@ void* TTextArena::AllocateInNewBlock(size_t n, size_t align) {
   return room.data() + pad;
 }
 
-char* TTextArena::Copy(const char* p, size_t n) {
-  if (n == 0) return nullptr;
-  char* q = static_cast<char*>(Allocate(n));
-  std::memcpy(q, p, n);
-  return q;
-}
-
 void TTextArena::Reset() {
   size_t kept = 0, i = 0;
   while (i < blocks_.size() && kept + blocks_[i].size <= kKeepBytes) kept += blocks_[i++].size;
   blocks_.resize(i);
   current_ = 0;
   used_ = 0;
-}
-
-size_t TTextArena::Capacity() const {
-  size_t n = 0;
-  for (const TBlock& b : blocks_) n += b.size;
-  return n;
 }
 
 }  // namespace vr

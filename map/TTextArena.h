@@ -33,7 +33,6 @@ class TTextArena {
     }
     return AllocateInNewBlock(n, align);
   }
-  char* Copy(const char* p, size_t n);
 
   // The free room left in the current block, at least `n` bytes: a block of
   // its own when the current one has less. Nothing of it is taken until Use.
@@ -42,8 +41,6 @@ class TTextArena {
   void Use(size_t n) { used_ += n; }
 
   void Reset();
-  // Bytes in blocks, used or not.
-  size_t Capacity() const;
 
  private:
   void* AllocateInNewBlock(size_t n, size_t align);
