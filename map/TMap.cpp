@@ -114,6 +114,7 @@ void ReadLinkGroups(std::string_view text, TAdd add) {
       add(tx, ty);
     const size_t start = close + 1;
     if (open < start) open = text.find('[', start);
+    if (open == text.npos) break;  // no more groups: the other two need no search
     if (slash < start) slash = text.find('/', start);
     close = text.find(']', start);
   }
