@@ -86,6 +86,7 @@ void TMap::ClearLines(int x, int y) {
 
 namespace {
 
+// Used among the links of one location, which all have the same source.
 struct LinkHash {
   size_t operator()(const TPortalLink& l) const {
     uint64_t h = static_cast<uint32_t>(l.ToX);
@@ -96,7 +97,7 @@ struct LinkHash {
 
 }  // namespace
 
-// Reads the link groups of one line into `links`. Each group is sought from
+// Passes the link groups of one line to `add`. Each group is sought from
 // just after the previous "]". The three positions only move forward, so a
 // hostile line full of brackets costs one pass, not one pass per bracket.
 template <class TAdd>
