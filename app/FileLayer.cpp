@@ -167,17 +167,20 @@ TFileSystem& LocalFileSystem() {
   return fs;
 }
 
-bool TByteReader::Fill(Utf8& error) {
+size_t TByteReader::ReadOnce(char* dst, size_t n, Utf8& error) {
   error.clear();
-  pos_ = 0;
-  len_ = 0;
-  const long r = file_.Read(buf_, sizeof buf_, error);
+  const long r = file_.Read(dst, n, error);
   if (r <= 0) {
     if (r == 0) error = kEndOfFile;
-    return false;
+    return 0;
   }
-  len_ = static_cast<size_t>(r);
-  return true;
+  return static_cast<size_t>(r);
+}
+
+bool TByteReader::Fill(Utf8& error) {
+  pos_ = 0;
+  len_ = ReadOnce(buf_, sizeof buf_, error);
+  return len_ > 0;
 }
 
 size_t TByteReader::GetBlock(char* dst, size_t n, Utf8& error) {
@@ -187,13 +190,7 @@ size_t TByteReader::GetBlock(char* dst, size_t n, Utf8& error) {
     pos_ += k;
     return k;
   }
-  error.clear();
-  const long r = file_.Read(dst, n, error);
-  if (r <= 0) {
-    if (r == 0) error = kEndOfFile;
-    return 0;
-  }
-  return static_cast<size_t>(r);
+  return ReadOnce(dst, n, error);
 }
 
 bool TByteReader::GetLine(std::string& line, Utf8& error) {

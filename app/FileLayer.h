@@ -93,6 +93,8 @@ class TByteReader {
   }
 
  private:
+  // One read of the file; 0 at its end or on an error, with the message.
+  size_t ReadOnce(char* dst, size_t n, Utf8& error);
   bool Fill(Utf8& error);
   TReadFile& file_;
   char buf_[1 << 16];
