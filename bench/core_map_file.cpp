@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/FileLayer.h"
-#include "map/TMap.h"
+#include "core/base/FileLayer.h"
+#include "core/map/TMap.h"
 
 namespace {
 

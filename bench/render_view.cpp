@@ -10,15 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "app/Settings.h"
-#include "map/TMap.h"
-#include "resources/TPictures.h"
-#include "view/TGeometry.h"
-#include "view/TMapRenderer.h"
-#include "view/TMapSprites.h"
-#include "view/TMinimapRenderer.h"
-#include "view/TMinimapRulers.h"
-#include "view/TTerrainTiles.h"
+#include "core/Settings.h"
+#include "core/map/TMap.h"
+#include "render/pictures/TPictures.h"
+#include "core/TGeometry.h"
+#include "render/TMapRenderer.h"
+#include "render/TMapSprites.h"
+#include "render/TMinimapRenderer.h"
+#include "render/TMinimapRulers.h"
+#include "render/TTerrainTiles.h"
 
 namespace vr {
 namespace {

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "map/TMap.h"
+#include "core/map/TMap.h"
 
 // A broken invariant stops the run at once, so that libFuzzer (or the replay
 // driver) reports it with the input that caused it.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FileLayer.h"
+#include "core/base/FileLayer.h"
 
 namespace vr {
 

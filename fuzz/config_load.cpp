@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Settings.h"
-#include "app/TConfig.h"
+#include "core/Settings.h"
+#include "core/TConfig.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
-#include "view/TViewState.h"
+#include "core/TViewState.h"
 
 using namespace vr;
 

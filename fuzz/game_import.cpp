@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Text.h"
+#include "core/base/Text.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
-#include "map/TMap.h"
+#include "core/map/TMap.h"
 
 using namespace vr;
 

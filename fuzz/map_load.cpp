@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
-#include "map/TMap.h"
+#include "core/map/TMap.h"
 
 using namespace vr;
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "map/TLines.h"
+#include "core/map/TLines.h"
 
 namespace vr {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "map/Coords.h"
+#include "core/map/Coords.h"
 
 namespace vr {
 namespace {

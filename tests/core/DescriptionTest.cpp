@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "edit/Description.h"
+#include "core/rules/Description.h"
 
 namespace vr {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "map/Coords.h"
-#include "view/TGeometry.h"
+#include "core/map/Coords.h"
+#include "core/TGeometry.h"
 
 namespace vr {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "TestFiles.h"
-#include "map/TMap.h"
+#include "core/map/TMap.h"
 #include "tests/TestLines.h"
 
 namespace vr {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/TMemoryFileSystem.h"
-#include "map/TMap.h"
+#include "core/map/TMap.h"
 
 namespace vr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "edit/Navigation.h"
+#include "core/rules/Navigation.h"
 
 namespace vr {
 namespace {

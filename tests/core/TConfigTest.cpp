@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "app/TConfig.h"
+#include "core/TConfig.h"
 
 namespace vr {
 namespace {

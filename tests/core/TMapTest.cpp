@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "map/TMap.h"
+#include "core/map/TMap.h"
 
 namespace vr {
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/FileLayer.h"
+#include "core/base/FileLayer.h"
 
 namespace vr::test {
 

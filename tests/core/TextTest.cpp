@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Text.h"
+#include "core/base/Text.h"
 
 namespace vr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "view/TCell.h"
+#include "core/map/TCell.h"
 
 namespace vr {
 namespace {

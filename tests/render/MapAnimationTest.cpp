@@ -1,5 +1,5 @@
 #include "tests/render/RenderFixture.h"
-#include "view/PixelOps.h"
+#include "render/PixelOps.h"
 
 namespace vr::test {
 namespace {

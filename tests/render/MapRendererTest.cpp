@@ -1,8 +1,8 @@
 #include <QColor>
 
-#include "map/Coords.h"
+#include "core/map/Coords.h"
 #include "tests/render/RenderFixture.h"
-#include "view/PixelOps.h"
+#include "render/PixelOps.h"
 
 namespace vr::test {
 namespace {

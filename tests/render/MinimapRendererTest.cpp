@@ -1,7 +1,7 @@
 #include "tests/render/RenderFixture.h"
-#include "view/PixelOps.h"
-#include "view/TMinimapRenderer.h"
-#include "view/TMinimapRulers.h"
+#include "render/PixelOps.h"
+#include "render/TMinimapRenderer.h"
+#include "render/TMinimapRulers.h"
 
 namespace vr::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "view/TMinimapRulers.h"
+#include "render/TMinimapRulers.h"
 
 namespace vr {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "resources/TPictures.h"
+#include "render/pictures/TPictures.h"
 
 namespace vr {
 namespace {

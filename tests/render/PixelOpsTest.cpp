@@ -3,7 +3,7 @@
 #include <QImage>
 #include <array>
 
-#include "view/PixelOps.h"
+#include "render/PixelOps.h"
 
 namespace vr {
 namespace {

@@ -4,15 +4,15 @@
 #include <QImage>
 #include <memory>
 
-#include "app/Settings.h"
-#include "map/TMap.h"
-#include "resources/TPictures.h"
-#include "view/TGeometry.h"
-#include "view/TMapRenderer.h"
-#include "view/TMapSprites.h"
-#include "view/TTerrainTiles.h"
-#include "view/TViewState.h"
-#include "view/TWindowColors.h"
+#include "core/Settings.h"
+#include "core/map/TMap.h"
+#include "render/pictures/TPictures.h"
+#include "core/TGeometry.h"
+#include "render/TMapRenderer.h"
+#include "render/TMapSprites.h"
+#include "render/TTerrainTiles.h"
+#include "core/TViewState.h"
+#include "render/TWindowColors.h"
 
 namespace vr::test {
 

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "TFormFixture.h"
-#include "view/TMinimapRenderer.h"
+#include "render/TMinimapRenderer.h"
 #include "tests/TestLines.h"
 
 namespace vr {

@@ -6,7 +6,7 @@
 
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
-#include "app/TForm1.h"
+#include "ui/TForm1.h"
 
 namespace vr {
 namespace {

@@ -2,7 +2,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "app/TDialogs.h"
+#include "ui/TDialogs.h"
 
 namespace vr::test {
 

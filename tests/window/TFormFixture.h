@@ -8,7 +8,7 @@
 
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
-#include "app/TForm1.h"
+#include "ui/TForm1.h"
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

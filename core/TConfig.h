@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "core/base/FileLayer.h"
+#include "core/Settings.h"
+#include "core/base/Text.h"
+#include "core/TViewState.h"
+
+namespace vr {
+
+struct TConfigResult {
+  bool ok = false;  // the file existed and was read to its end
+  Utf8 message;     // to be shown; empty when there is nothing to say
+};
+
+// config.cfg: the settings and the four persisted view values.
+class TConfig {
+ public:
+  std::string WorkDir;  // the current directory at start-up
+
+  TConfigResult LoadFromFile(const std::string& path, TSettings& settings, TViewState& view,
+                             TFileSystem& fs = LocalFileSystem()) const;
+  // Replaces the file only when all of it was written.
+  TSaveResult SaveToFile(const std::string& path, const TSettings& settings,
+                         const TViewState& view, TFileSystem& fs = LocalFileSystem()) const;
+};
+
+}  // namespace vr

@@ -1,0 +1,124 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "core/TViewState.h"
+
+namespace vr {
+
+// Window layout of the main window, in client pixels.
+inline constexpr int kPanelWidth = 271;      // the main map image starts here
+inline constexpr int kLabelMarginLeft = 31;  // row labels
+inline constexpr int kLabelMarginTop = 19;   // column labels
+inline constexpr int kMiniLeft = 11, kMiniTop = 36, kMiniSize = 249;
+inline constexpr int kMiniImageSize = 720;  // the world twice in each direction
+
+struct TLocation {
+  int X = 0, Y = 0;
+  bool operator==(const TLocation&) const = default;
+};
+
+// What the main map shows for a client area, a scale and a view centre.
+// Scales of 0 or below (only a hand-edited config.cfg gives them) draw no map;
+// the divisions then use 1. Scales above kMaxGeometryScale are taken as that,
+// and view values far outside the world are folded into it, so that no pixel
+// position can overflow.
+class TGeometry {
+ public:
+  static constexpr int kMaxGeometryScale = 1000;
+
+  TGeometry(int clientWidth, int clientHeight, int scale, const TViewState& view);
+
+  int W = 0, H = 0;  // size of the map image; never negative
+  int Scale = 1;     // the scale the pixel formulas use, at least 1
+  int HalfCols = 0, HalfRows = 0;
+  int Left = 0, Right = 0, Top = 0, Bottom = 0;
+
+  // False when the client area is 271 pixels wide or less, or the scale is not
+  // positive: the main map is then neither drawn nor animated.
+  bool HasMapArea() const { return hasMapArea_; }
+
+  // Drawn columns are Left .. Right + 1, rows Top .. Bottom + 1.
+  int Columns() const { return Right - Left + 2; }
+  int Rows() const { return Bottom - Top + 2; }
+
+  // Top-left pixel of a column or row in the map image and on the window.
+  int CellX(int column) const { return kLabelMarginLeft + (column - Left) * Scale; }
+  int CellY(int row) const { return kLabelMarginTop + (row - Top) * Scale; }
+  int WindowCellX(int column) const { return kPanelWidth + CellX(column); }
+  int WindowCellY(int row) const { return CellY(row); }
+
+  // Every drawn cell, column by column; what a cell draws is clipped by the
+  // image, so none is skipped (a road or icon may reach into a visible cell).
+  template <class F>
+  void ForEachDrawnCell(F&& f) const {
+    for (int x = Left; x <= Right + 1; ++x)
+      for (int y = Top; y <= Bottom + 1; ++y) f(x, y);
+  }
+  // The drawn cells of one row, for drawing the image band by band.
+  template <class F>
+  void ForEachDrawnCellOfRow(int row, F&& f) const {
+    for (int x = Left; x <= Right + 1; ++x) f(x, row);
+  }
+
+  // Unwrapped column and row under a window pixel of the main map area.
+  TLocation MapPixelToLocation(int x, int y) const;
+
+  // Where a stored location (CurrentX, MarkerX, ...) is drawn: the first drawn
+  // column (row) in [first, last] whose WrapCoord equals the location's, so
+  // that a window straddling the world's edge shows it where its terrain is.
+  // Otherwise the value itself, as the cell-origin formula would take it.
+  static int Place(int location, int first, int last);
+  int PlaceColumn(int location) const { return Place(location, Left, Right + 1); }
+  int PlaceRow(int location) const { return Place(location, Top, Bottom + 1); }
+
+ private:
+  bool hasMapArea_ = false;
+};
+
+// Keeps a view value whose pixel arithmetic could overflow inside the world.
+int TameCoord(int32_t v);
+
+// The minimap: its window pixel (11 + i, 36 + j) shows (MiniLeft + i, MiniTop + j).
+int MiniLeft(const TViewState& view);
+int MiniTop(const TViewState& view);
+// Source column (row) of the ruler strips, 0..359.
+int MiniRulerOffsetX(const TViewState& view);
+int MiniRulerOffsetY(const TViewState& view);
+
+TLocation MinimapPixelToLocation(const TViewState& view, int x, int y);
+// The caller redraws the minimap panel afterwards.
+void ScrollMinimap(TViewState& view, int dx, int dy);
+
+// A press here selects a location on the minimap.
+bool InMinimapClickArea(int x, int y);
+
+struct TScrollStep {
+  int Dx = 0, Dy = 0;
+  bool operator==(const TScrollStep&) const = default;
+};
+// The step of the minimap arrow under a press, if any. Presses in the minimap
+// interior never hit an arrow.
+std::optional<TScrollStep> MinimapArrowAt(int x, int y);
+
+// The main view's outline on the minimap, in minimap pixels 1..249 (add 11 and
+// 36 for the window).
+struct TRegionFrame {
+  int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  bool operator==(const TRegionFrame&) const = default;
+};
+TRegionFrame MinimapRegionFrame(const TGeometry& geometry, const TViewState& view);
+
+// Horizontal shift of a coordinate label of the value n.
+int LabelShift(int n);
+// Vertical offset of the marker pin at an animation tick.
+int MarkerBob(int32_t animTick);
+int32_t NextAnimTick(int32_t animTick);
+// Frame numbers of the animated cells; negative when the frame dividend is
+// negative, which draws no frame.
+int PortalFrame(int32_t animTick, int column, int row);
+int BuildingFrame(int32_t animTick, int column, int row);
+inline constexpr int kPortalFrames = 18;
+inline constexpr int kBuildingFrames = 7;
+
+}  // namespace vr

@@ -1,0 +1,250 @@
+#include "core/base/FileLayer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace vr {
+namespace {
+
+Utf8 ErrnoText(int err) { return U8(std::strerror(err)); }
+
+Utf8 FileMessage(const char8_t* what, const std::string& path, int err) {
+  return Utf8(what) + u8" \"" + PathToUtf8(path) + u8"\". " + ErrnoText(err);
+}
+
+class TLocalReadFile final : public TReadFile {
+ public:
+  TLocalReadFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~TLocalReadFile() override { ::close(fd_); }
+  long Read(char* buf, size_t n, Utf8& error) override {
+    for (;;) {
+      const ssize_t r = ::read(fd_, buf, n);
+      if (r >= 0) return static_cast<long>(r);
+      if (errno == EINTR) continue;
+      error = FileMessage(u8"Read error on file", path_, errno);
+      return -1;
+    }
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+class TLocalWriteFile final : public TWriteFile {
+ public:
+  TLocalWriteFile(int fd, std::string target) : fd_(fd), target_(std::move(target)) {}
+  ~TLocalWriteFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Write(const char* buf, size_t n, Utf8& error) override {
+    while (n > 0) {
+      const ssize_t r = ::write(fd_, buf, n);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        error = FileMessage(u8"Write error on file", target_, errno);
+        return false;
+      }
+      buf += r;
+      n -= static_cast<size_t>(r);
+    }
+    return true;
+  }
+  bool Flush(Utf8& error) override {
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+      error = FileMessage(u8"Write error on file", target_, errno);
+      return false;
+    }
+    return true;
+  }
+  bool Close(Utf8& error) override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+      error = FileMessage(u8"Write error on file", target_, errno);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  std::string target_;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+class TLocalFileSystem final : public TFileSystem {
+ public:
+  bool Exists(const std::string& path) const override {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error = FileMessage(u8"Cannot open file", path, errno);
+      return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      error = FileMessage(u8"Cannot open file", path, EISDIR);
+      return nullptr;
+    }
+    return std::make_unique<TLocalReadFile>(fd, path);
+  }
+
+  std::unique_ptr<TWriteFile> CreateTemp(const std::string& target, std::string& tempPath,
+                                         Utf8& error) override {
+    mode_t mode = 0;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+      // Replacing a folder or a device by a map file would destroy it.
+      if (S_ISDIR(st.st_mode)) {
+        error = FileMessage(u8"Cannot create file", target, EISDIR);
+        return nullptr;
+      }
+      if (!S_ISREG(st.st_mode)) {
+        error = Utf8(u8"Cannot create file \"") + PathToUtf8(target) +
+                u8"\". Not a regular file";
+        return nullptr;
+      }
+      mode = st.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    std::string templ = DirectoryOf(target) + "/.virer-XXXXXX";
+    const int fd = ::mkstemp(templ.data());
+    if (fd < 0) {
+      error = FileMessage(u8"Cannot create file", target, errno);
+      return nullptr;
+    }
+    ::fchmod(fd, mode);
+    tempPath = templ;
+    return std::make_unique<TLocalWriteFile>(fd, target);
+  }
+
+  bool Rename(const std::string& from, const std::string& to, Utf8& error) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+      error = FileMessage(u8"Cannot create file", to, errno);
+      return false;
+    }
+    return true;
+  }
+
+  void Remove(const std::string& path) override { ::unlink(path.c_str()); }
+};
+
+// A link is followed so that the file it points to is replaced, not the link.
+std::string ResolveLink(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char buf[PATH_MAX];
+  if (::realpath(path.c_str(), buf) == nullptr) return path;
+  return buf;
+}
+
+}  // namespace
+
+TFileSystem& LocalFileSystem() {
+  static TLocalFileSystem fs;  // stateless
+  return fs;
+}
+
+size_t TByteReader::ReadOnce(char* dst, size_t n, Utf8& error) {
+  error.clear();
+  const long r = file_.Read(dst, n, error);
+  if (r <= 0) {
+    if (r == 0) error = kEndOfFile;
+    return 0;
+  }
+  return static_cast<size_t>(r);
+}
+
+bool TByteReader::Fill(Utf8& error) {
+  pos_ = 0;
+  len_ = ReadOnce(buf_, sizeof buf_, error);
+  return len_ > 0;
+}
+
+size_t TByteReader::GetBlock(char* dst, size_t n, Utf8& error) {
+  if (pos_ < len_) {
+    const size_t k = std::min(n, len_ - pos_);
+    std::memcpy(dst, buf_ + pos_, k);
+    pos_ += k;
+    return k;
+  }
+  return ReadOnce(dst, n, error);
+}
+
+bool TByteReader::GetLine(std::string& line, Utf8& error) {
+  line.clear();
+  const bool ended = !GetUntil('\n', line, error);
+  if (ended) {
+    if (error != kEndOfFile) return false;
+    error.clear();
+    if (line.empty()) return false;  // a last line without its line break still counts
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+TSafeWriter::TSafeWriter(TFileSystem& fs, std::string target)
+    : fs_(fs), target_(ResolveLink(target)), buf_(fs.WriteChunk(), '\0') {}
+
+TSafeWriter::~TSafeWriter() {
+  if (!committed_ && !temp_.empty()) {
+    file_.reset();
+    fs_.Remove(temp_);
+  }
+}
+
+bool TSafeWriter::Open(Utf8& error) {
+  file_ = fs_.CreateTemp(target_, temp_, error);
+  return file_ != nullptr;
+}
+
+bool TSafeWriter::PutAcross(const char* p, size_t n, Utf8& error) {
+  while (n > 0) {
+    if (len_ == buf_.size() && !Drain(error)) return false;
+    const size_t k = std::min(n, buf_.size() - len_);
+    std::memcpy(buf_.data() + len_, p, k);
+    len_ += k;
+    p += k;
+    n -= k;
+  }
+  return true;
+}
+
+bool TSafeWriter::Drain(Utf8& error) {
+  if (len_ == 0) return true;
+  if (!file_->Write(buf_.data(), len_, error)) return false;
+  len_ = 0;
+  return true;
+}
+
+bool TSafeWriter::Commit(Utf8& error) {
+  if (!Drain(error) || !file_->Flush(error) || !file_->Close(error)) return false;
+  file_.reset();
+  if (!fs_.Rename(temp_, target_, error)) return false;
+  committed_ = true;
+  return true;
+}
+
+}  // namespace vr

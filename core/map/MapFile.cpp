@@ -1,0 +1,566 @@
+// The own map file format: "RQM", a version byte, then a cell section and a
+// description section, both run-length coded over the walk Y -180..180 (outer),
+// X -180..180 (inner).
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "core/map/TMap.h"
+
+namespace vr {
+namespace {
+
+constexpr int kMaxRun = 32767;
+
+// Bit i set: byte p[i] is 0.
+uint64_t ZeroBits64(const char* p) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  auto Mask = [&](const char* q) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), zero))));
+  };
+  return Mask(p) | Mask(p + 16) << 16 | Mask(p + 32) << 32 | Mask(p + 48) << 48;
+#else
+  uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= static_cast<uint64_t>(p[i] == 0) << i;
+  return bits;
+#endif
+}
+
+Utf8 LocationName(int x, int y) {
+  return u8"[" + U8(std::to_string(x)) + u8"/" + U8(std::to_string(y)) + u8"]";
+}
+
+}  // namespace
+
+class TMapFileWriter {
+ public:
+  explicit TMapFileWriter(const TMap& map) : map_(map) {}
+
+  bool Write(TSafeWriter& w, Utf8& error) {
+    if (!w.Put("RQM\x01", 4, error)) return false;
+    pending_ = 0;
+    for (int y = kMinCoord; y <= kMaxCoord; ++y) {
+      for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+        const int i = CellIndex(x, y);
+        if (!(map_.ground_[i] & 0x80)) {
+          if (!Skip(w, error)) return false;
+          continue;
+        }
+        const char cell[3] = {static_cast<char>(map_.ground_[i]), static_cast<char>(map_.second_[i]),
+                              static_cast<char>(map_.third_[i])};
+        if (!Flush(w, error) || !w.Put(cell, 3, error)) return false;
+      }
+    }
+    if (!Flush(w, error)) return false;
+    for (int y = kMinCoord; y <= kMaxCoord; ++y) {
+      for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+        const TLines& lines = map_.lines_[TMap::WalkIdx(x, y)];
+        if (lines.empty()) {
+          if (!Skip(w, error)) return false;
+          continue;
+        }
+        // What the format cannot hold fails the save; the file being replaced
+        // stays as it was.
+        const size_t n = lines.size();
+        if (n > kMaxRun) {
+          error = u8"Карта не сохранена: у локации " + LocationName(x, y) +
+                  u8" больше 32767 строк описания";
+          return false;
+        }
+        const char head[2] = {static_cast<char>(0x80 + n / 256), static_cast<char>(n % 256)};
+        if (!Flush(w, error) || !w.Put(head, 2, error)) return false;
+        if (lines.Packed()) {
+          // Lines as a file gave them, each with its 0 byte: one piece.
+          const std::string_view bytes = lines.PackedBytes();
+          if (!w.Put(bytes.data(), bytes.size(), error)) return false;
+          continue;
+        }
+        // Lines that follow each other in memory, each with the 0 byte kept
+        // after it, go out as one piece.
+        const char* run = nullptr;
+        size_t runSize = 0;
+        for (const std::string_view line : lines) {
+          if (map_.zeroBytes_ && std::memchr(line.data(), 0, line.size()) != nullptr) {
+            error = u8"Карта не сохранена: описание локации " + LocationName(x, y) +
+                    u8" содержит нулевой байт";
+            return false;
+          }
+          if (run != nullptr && line.data() == run + runSize) {
+            runSize += line.size() + 1;
+            continue;
+          }
+          if (run != nullptr && !w.Put(run, runSize, error)) return false;
+          run = line.data();
+          runSize = line.size() + 1;
+        }
+        if (!w.Put(run, runSize, error)) return false;
+      }
+    }
+    return Flush(w, error);
+  }
+
+ private:
+  bool Skip(TSafeWriter& w, Utf8& error) {
+    return ++pending_ < kMaxRun || Flush(w, error);
+  }
+  bool Flush(TSafeWriter& w, Utf8& error) {
+    if (pending_ == 0) return true;
+    const char rec[2] = {static_cast<char>(pending_ / 256), static_cast<char>(pending_ % 256)};
+    pending_ = 0;
+    return w.Put(rec, 2, error);
+  }
+
+  const TMap& map_;
+  int pending_ = 0;
+};
+
+TSaveResult TMap::SaveToFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
+  TSaveResult result;
+  TMapFileWriter writer(*this);
+  TSafeWriter w(fs, name);
+  if (!w.Open(result.message) || !writer.Write(w, result.message) || !w.Commit(result.message))
+    return result;
+  result.saved = true;
+  fileName = name;
+  Modified = false;
+  return result;
+}
+
+class TMapFileReader {
+ public:
+  // With gatherLinks (for a map without lines), the portal links of every
+  // list read are collected, in walk order, for TakeLinks.
+  TMapFileReader(TMap& map, TByteReader& in, bool gatherLinks)
+      : map_(map), in_(in), gatherLinks_(gatherLinks) {}
+
+  std::vector<TPortalLink> TakeLinks() { return std::move(links_); }
+
+  bool ReadVersion0(Utf8& error) {
+    for (int y = kMinCoord; y <= kMaxCoord; ++y) {
+      for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+        unsigned char b[3];
+        for (unsigned char& c : b)
+          if (!in_.Get(c, error)) return false;
+        Store(CellIndex(x, y), b);
+      }
+    }
+    return true;
+  }
+
+  // Version 1 is read in large pieces straight into the map's text arena,
+  // and a description line that is kept is a view of the bytes where they
+  // landed: no copy and no allocation per line.
+  bool ReadVersion1(Utf8& error) {
+    const bool ok = ReadCells(error) && ReadDescriptions(error);
+    if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(cur_ - base_));
+    return ok;
+  }
+
+ private:
+  bool ReadCells(Utf8& error) {
+    uint8_t* const ground = map_.ground_.data();
+    uint8_t* const second = map_.second_.data();
+    uint8_t* const third = map_.third_.data();
+    int pos = 0;
+    while (pos < kCells) {
+      if (!Need(2, error)) return false;
+      if (static_cast<unsigned char>(cur_[0]) < 0x80) {
+        pos += static_cast<unsigned char>(cur_[0]) * 256 + static_cast<unsigned char>(cur_[1]);
+        cur_ += 2;
+        continue;
+      }
+      if (!Need(3, error)) return false;
+      // A run of stored cells, taken while whole records are in the room.
+      // The pointers are locals: the plane bytes written could alias members.
+      int column = pos % kSide, row = pos / kSide;
+      const char* p = cur_;
+      const char* const filled = fill_;
+      do {
+        const int i = column * kSide + row;
+        ground[i] = static_cast<uint8_t>(p[0]);
+        second[i] = static_cast<uint8_t>(p[1]);
+        third[i] = static_cast<uint8_t>(p[2]);
+        p += 3;
+        ++pos;
+        if (++column == kSide) {
+          column = 0;
+          ++row;
+        }
+      } while (pos < kCells && filled - p >= 3 && static_cast<unsigned char>(*p) >= 0x80);
+      cur_ += p - cur_;
+    }
+    // The cell bytes are not needed any more: the unread bytes move over
+    // them, so that the arena holds only description text.
+    if (base_ != nullptr) {
+      const size_t unread = static_cast<size_t>(fill_ - cur_);
+      std::memmove(base_, cur_, unread);
+      cur_ = base_;
+      fill_ = base_ + unread;
+      SeekZeros();
+    }
+    return true;
+  }
+
+  bool ReadDescriptions(Utf8& error) {
+    if (gatherLinks_) portals_ = map_.PortalsInWalkOrder();
+    int pos = 0;
+    while (pos < kCells) {
+      ReadPlainRecords(pos);
+      if (pos >= kCells) break;
+      // One record of any kind.
+      if (!Need(2, error)) return false;
+      const auto hi = static_cast<unsigned char>(cur_[0]), lo = static_cast<unsigned char>(cur_[1]);
+      cur_ += 2;
+      if (hi < 0x80) {
+        pos += hi * 256 + lo;
+        continue;
+      }
+      SkipZerosBefore(cur_);  // the count's bytes may be 0 bytes
+      TLines& lines = map_.lines_[pos];
+      const bool ok = ReadBlock(lines, (hi - 0x80) * 256 + lo, error);
+      GatherLinks(pos, lines);
+      if (!ok) return false;
+      ++pos;
+    }
+    return true;
+  }
+
+  // The lines are still in the cache: their links are read now.
+  void GatherLinks(int pos, const TLines& lines) {
+    if (IsPortal(pos)) TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, lines, links_);
+  }
+  bool IsPortal(int pos) const { return gatherLinks_ && (portals_[pos / 64] >> (pos % 64) & 1); }
+
+  // Reads records while they are of the usual kind, which is nearly all of
+  // them: skips, and blocks of a few lines for a location without lines, all
+  // already read, none empty and none repeated, so that the list stays
+  // packed. The cursor lives in locals meanwhile; a record out of the
+  // ordinary is left untouched for the general reading.
+  void ReadPlainRecords(int& pos) {
+    char* cur = cur_;
+    char* window = winBase_;
+    uint64_t bits = winBits_;  // may lag behind cur after skips; caught up before lines
+    const char* const filled = fill_;
+    size_t lengths[kSmallBlock];
+    uint64_t heads[kSmallBlock];
+    while (pos < kCells && filled - cur >= 2) {
+      const auto hi = static_cast<unsigned char>(cur[0]), lo = static_cast<unsigned char>(cur[1]);
+      if (hi < 0x80) {
+        pos += hi * 256 + lo;
+        cur += 2;
+        continue;
+      }
+      const int n = (hi - 0x80) * 256 + lo;
+      TLines& lines = map_.lines_[pos];
+      if (n == 0 || n > kSmallBlock || !lines.empty()) break;
+      // The cursor moves past the count's bytes, on a copy until the block
+      // turns out plain.
+      char* p = cur + 2;
+      char* w = window;
+      uint64_t b = bits;
+      const auto offset = static_cast<size_t>(p - w);
+      if (offset < 64) {
+        b &= ~uint64_t{0} << offset;
+      } else {
+        const auto inRoom = static_cast<size_t>(p - base_);
+        w = base_ + (inRoom & ~size_t{63});
+        if (filled - w < 64) break;
+        b = ZeroBits64(w) & (~uint64_t{0} << (inRoom & 63));
+      }
+      bool plain = true;
+      for (int k = 0; k < n && plain; ++k) {
+        while (b == 0 && plain) {
+          plain = filled - w >= 128;  // the next window is whole
+          if (plain) {
+            w += 64;
+            b = ZeroBits64(w);
+          }
+        }
+        if (!plain) break;
+        char* const zero = w + std::countr_zero(b);
+        b &= b - 1;
+        const auto length = static_cast<size_t>(zero - p);
+        uint64_t head = 0;
+        plain = length >= sizeof head;  // not empty, and long enough for the quick test
+        if (plain) std::memcpy(&head, p, sizeof head);
+        for (int j = 0; j < k && plain; ++j) plain = heads[j] != head || lengths[j] != length;
+        heads[k] = head;
+        lengths[k] = length;
+        p = zero + 1;
+      }
+      if (!plain) break;
+      lines.data_ = cur + 2;
+      lines.size_ = static_cast<uint32_t>(n);
+      if (IsPortal(pos)) {
+        // The lengths are known: no need to measure the lines again.
+        std::string_view views[kSmallBlock];
+        const char* text = cur + 2;
+        for (int k = 0; k < n; ++k) {
+          views[k] = std::string_view(text, lengths[k]);
+          text += lengths[k] + 1;
+        }
+        TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, std::span(views, n), links_);
+      }
+      ++pos;
+      cur = p;
+      window = w;
+      bits = b;
+    }
+    cur_ = cur;
+    winBase_ = window;
+    winBits_ = bits;
+  }
+
+  // The `n` lines of one location, laid over what the location already has.
+  bool ReadBlock(TLines& lines, int n, Utf8& error) {
+    if (lines.empty() && n <= kSmallBlock) return ReadNewList(lines, n, error);
+    // Large blocks are checked against a set so that a hostile file full of
+    // lines cannot make the load quadratic. The set is made anew for each,
+    // since emptying one sized for a huge block costs as much as that block.
+    const bool big = lines.size() + static_cast<size_t>(n) > 64;
+    if (big) {
+      seen_ = std::unordered_set<std::string_view>(lines.begin(), lines.end());
+    }
+    for (int k = 0; k < n; ++k) {
+      const char* text = NextLine(error);
+      if (text == nullptr) return false;
+      const size_t length = static_cast<size_t>(cur_ - text) - 1;
+      if (length == 0) continue;
+      if (big ? !seen_.emplace(text, length).second : Contains(lines, text, length)) continue;
+      if (lines.size_ >= lines.capacity_) {  // full, or packed
+        if (lines.size_ == UINT32_MAX) continue;
+        // A list never grows past what the block can still bring, since a
+        // damaged count can claim 32767 lines.
+        const size_t left = static_cast<size_t>(n - k);
+        map_.Grow(lines, lines.size_ + std::min(left, std::max<size_t>(lines.capacity_, 64)));
+      }
+      lines.Items()[lines.size_++] = std::string_view(text, length);
+    }
+    return true;
+  }
+
+  // The usual block: a few lines for a location that has none yet. They are
+  // compared with each other by length and first bytes, and when all are
+  // kept and lie one after the other in the room, the list is left packed
+  // where it is; otherwise it gets an array of exactly the size it needs.
+  static constexpr int kSmallBlock = 16;
+  bool ReadNewList(TLines& lines, int n, Utf8& error) {
+    const char* texts[kSmallBlock];
+    size_t lengths[kSmallBlock];
+    uint64_t heads[kSmallBlock];  // the first bytes, so that most comparisons need no memcmp
+    int count = 0;
+    bool packed = true;  // every line kept so far follows the one before
+    const char* next = nullptr;
+    bool ok = true;
+    for (int k = 0; k < n; ++k) {
+      const char* text = NextLine(error);
+      if (text == nullptr) {
+        ok = false;  // what was read before the end is kept
+        break;
+      }
+      const size_t length = static_cast<size_t>(cur_ - text) - 1;
+      if (length == 0) continue;
+      uint64_t head = 0;
+      if (length >= sizeof head) {
+        std::memcpy(&head, text, sizeof head);
+      } else {
+        for (size_t i = 0; i < length; ++i) head |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+      }
+      bool repeated = false;
+      for (int j = 0; j < count; ++j) {
+        if (heads[j] == head && lengths[j] == length &&
+            (length <= sizeof head || std::memcmp(texts[j], text, length) == 0)) {
+          repeated = true;
+          break;
+        }
+      }
+      if (repeated) continue;
+      packed = packed && (count == 0 || text == next);
+      next = cur_;
+      texts[count] = text;
+      lengths[count] = length;
+      heads[count] = head;
+      ++count;
+    }
+    if (count == 0) return ok;
+    if (packed) {
+      lines.data_ = const_cast<char*>(texts[0]);
+    } else {
+      map_.Grow(lines, static_cast<size_t>(count));
+      for (int j = 0; j < count; ++j) lines.Items()[j] = std::string_view(texts[j], lengths[j]);
+    }
+    lines.size_ = static_cast<uint32_t>(count);
+    return ok;
+  }
+
+  static bool Contains(const TLines& lines, const char* text, size_t length) {
+    // Most lines differ in length or in the first byte; memcmp only for the rest.
+    for (const std::string_view l : lines)
+      if (l.size() == length && l[0] == text[0] && std::memcmp(l.data(), text, length) == 0)
+        return true;
+    return false;
+  }
+
+  // Finds the end of the line at cur_ and moves past its 0 byte; returns
+  // where the line begins, or nullptr when the file ends first or cannot be
+  // read.
+  const char* NextLine(Utf8& error) {
+    for (;;) {
+      if (char* zero = NextZero()) {
+        const char* text = cur_;
+        cur_ = zero + 1;
+        return text;
+      }
+      if (!More(error)) return nullptr;
+    }
+  }
+
+  // The 0 bytes are found 64 bytes at a time, and the ones of the current
+  // window are taken from a mask bit by bit: a search per line, each starting
+  // where the last one ended, took twice as long as reading the file. The
+  // windows lie at whole multiples of 64 from the room's start; the mask
+  // holds the window's 0 bytes from cur_ on, as far as the room was filled
+  // when it was made. After every read the cursor is set up anew at cur_.
+
+  // Where the next 0 byte at or after cur_ is, or nullptr when there is none
+  // among the bytes read. Takes that 0 byte from the mask.
+  char* NextZero() {
+    while (winBits_ == 0) {
+      if (fill_ - winBase_ <= 64) return nullptr;  // the next window holds nothing read yet
+      winBase_ += 64;
+      winBits_ = WindowZeros(winBase_);
+    }
+    char* const zero = winBase_ + std::countr_zero(winBits_);
+    winBits_ &= winBits_ - 1;
+    return zero;
+  }
+
+  // Drops the 0 bytes before `p`, which must not lie before the cursor.
+  void SkipZerosBefore(const char* p) {
+    const auto offset = static_cast<size_t>(p - winBase_);
+    if (offset < 64) {
+      winBits_ &= ~uint64_t{0} << offset;
+    } else {
+      SeekZeros();
+    }
+  }
+
+  // Sets the cursor up at cur_.
+  void SeekZeros() {
+    const auto offset = static_cast<size_t>(cur_ - base_);
+    winBase_ = base_ + (offset & ~size_t{63});
+    winBits_ = WindowZeros(winBase_) & (~uint64_t{0} << (offset & 63));
+  }
+
+  // The 0 bytes of the window at `w`, among the bytes read.
+  uint64_t WindowZeros(const char* w) const {
+    if (fill_ - w >= 64) return ZeroBits64(w);
+    uint64_t bits = 0;
+    for (ptrdiff_t i = 0; i < fill_ - w; ++i) bits |= static_cast<uint64_t>(w[i] == 0) << i;
+    return bits;
+  }
+
+  bool Need(size_t k, Utf8& error) {
+    while (static_cast<size_t>(fill_ - cur_) < k)
+      if (!More(error)) return false;
+    return true;
+  }
+
+  // Reads more bytes after the unread ones. When the room is full, the
+  // unfinished piece moves to a new room first: bytes of lines already kept
+  // never move.
+  bool More(Utf8& error) {
+    if (fill_ == end_) {
+      const size_t partial = static_cast<size_t>(fill_ - cur_);
+      if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(cur_ - base_));
+      const std::span<char> room = map_.textArena_.Room(std::max(kChunk, 2 * partial));
+      if (partial > 0) std::memcpy(room.data(), cur_, partial);
+      base_ = cur_ = room.data();
+      fill_ = base_ + partial;
+      end_ = base_ + room.size();
+    }
+    // Read in pieces that stay in the cache until they are parsed.
+    const size_t got = in_.GetBlock(fill_, std::min(kChunk, static_cast<size_t>(end_ - fill_)), error);
+    fill_ += got;
+    SeekZeros();
+    return got > 0;
+  }
+
+  void Store(int i, const unsigned char* b) {
+    map_.ground_[i] = b[0];
+    map_.second_[i] = b[1];
+    map_.third_[i] = b[2];
+  }
+
+  static constexpr size_t kChunk = size_t{1} << 16;
+
+  TMap& map_;
+  TByteReader& in_;
+  const bool gatherLinks_;
+  std::vector<TPortalLink> links_;
+  std::vector<uint64_t> portals_;  // the portal flags, one bit per list in walk order
+  std::unordered_set<std::string_view> seen_;  // lines of the current large block
+  // The room being read into: taken bytes before base_, kept lines up to
+  // cur_, unread bytes up to fill_, free space up to end_.
+  char* base_ = nullptr;
+  char* cur_ = nullptr;
+  char* fill_ = nullptr;
+  char* end_ = nullptr;
+  char* winBase_ = nullptr;  // the window of the 0-byte cursor
+  uint64_t winBits_ = 0;     // its 0 bytes not taken yet
+};
+
+TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
+  TLoadResult result;
+  Modified = false;
+  std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.message);
+  if (!file) {
+    result.opened = false;
+    return result;
+  }
+  // On the stack: a large heap block here would make the allocator merge
+  // every small block a previous Clear freed, instead of reusing them.
+  TByteReader in(*file);
+  unsigned char head[4] = {0, 0, 0, 0};
+  int got = 0;
+  Utf8 error;
+  while (got < 4 && in.Get(head[got], error)) ++got;
+  if (got >= 3 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
+    file.reset();  // closed before the import opens it again
+    if (head[0] == '#' && head[1] == 'B' && head[2] == 'E') return ImportGameMap(name, fs);
+    result.message = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
+    return result;
+  }
+  // A map without lines takes all its lines from this file: the links are
+  // read with them.
+  const bool gatherLinks = !anyLines_ && got == 4 && head[3] == 1;
+  if (got == 4) {
+    TMapFileReader reader(*this, in, gatherLinks);
+    if (head[3] == 0) {
+      reader.ReadVersion0(error);
+    } else if (head[3] == 1) {
+      reader.ReadVersion1(error);
+      anyLines_ = true;
+      if (gatherLinks) {
+        links_ = reader.TakeLinks();
+        OrderLinks(links_);
+      }
+    } else {
+      error.clear();  // a later version: nothing here is understood, silently
+    }
+  }
+  result.message = error;
+  fileName = name;
+  if (!gatherLinks) BuildPortalLinks();
+  return result;
+}
+
+}  // namespace vr

@@ -1,0 +1,201 @@
+#include "core/map/TMap.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+namespace vr {
+
+TMap::TMap()
+    : ground_(kCells, 0), second_(kCells, 0), third_(kCells, 0), route_(kCells, 0),
+      lines_(kCells) {}
+
+void TMap::Clear() {
+  std::fill(ground_.begin(), ground_.end(), 0);
+  std::fill(second_.begin(), second_.end(), 0);
+  std::fill(third_.begin(), third_.end(), 0);
+  std::fill(route_.begin(), route_.end(), 0);
+  std::fill(lines_.begin(), lines_.end(), TLines());
+  textArena_.Reset();
+  listArena_.Reset();
+  anyLines_ = false;
+  zeroBytes_ = false;
+}
+
+void TMap::SetTerrain(int x, int y, int t) {
+  SetField(ground_, x, y, 0x03, static_cast<uint8_t>(std::clamp(t, 0, 3)));
+}
+
+void TMap::SetRadiation(int x, int y, int r) {
+  // A negative level (only an imported file has one) is stored as 0 so that
+  // it never reaches the mark bits of the same byte.
+  SetField(second_, x, y, 0x3F, static_cast<uint8_t>(std::clamp(r, 0, 63)));
+}
+
+void TMap::SetMark(int x, int y, int m) {
+  // Only the low two bits count: toggling a stored 2 or 3 passes -1 or -2.
+  SetField(second_, x, y, 0xC0, static_cast<uint8_t>((std::min(m, 3) & 3) << 6));
+}
+
+void TMap::SetMonsters(int x, int y, int bits) {
+  SetField(third_, x, y, 0x0F, static_cast<uint8_t>(bits & 0x0F));
+}
+
+void TMap::SetDanger(int x, int y, int d) {
+  SetField(third_, x, y, 0xF0, static_cast<uint8_t>(std::clamp(d, 0, 15) << 4));
+}
+
+void TMap::ApplyDefaultDanger(int x, int y) {
+  if (HasRoad(x, y) || HasDome(x, y)) {
+    if (GetDanger(x, y) != 0) SetDanger(x, y, 0);
+  } else if (GetDanger(x, y) == 0) {
+    SetDanger(x, y, 5);
+  }
+}
+
+bool TMap::AddUniqueLine(int x, int y, std::string_view line) {
+  TLines& lines = lines_[LinesIdx(x, y)];
+  if (line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end()) return false;
+  return Append(lines, Keep(line));
+}
+
+void TMap::Grow(TLines& lines, size_t capacity) {
+  capacity = std::clamp<size_t>(capacity, lines.size_, UINT32_MAX);
+  auto* items = static_cast<std::string_view*>(
+      listArena_.Allocate(capacity * sizeof(std::string_view), alignof(std::string_view)));
+  std::copy(lines.begin(), lines.end(), items);
+  lines.data_ = items;
+  lines.capacity_ = static_cast<uint32_t>(capacity);
+}
+
+bool TMap::Append(TLines& lines, std::string_view kept) {
+  anyLines_ = true;
+  if (lines.size_ >= lines.capacity_) {  // full, or packed
+    if (lines.size_ == UINT32_MAX) return false;
+    Grow(lines, std::max<size_t>(4, 2 * size_t{lines.size_}));
+  }
+  lines.Items()[lines.size_++] = kept;
+  return true;
+}
+
+void TMap::ClearLines(int x, int y) {
+  TLines& lines = lines_[LinesIdx(x, y)];
+  if (lines.Packed()) lines.data_ = nullptr;  // an array is kept for the new lines
+  lines.size_ = 0;
+}
+
+namespace {
+
+// Used among the links of one location, which all have the same source.
+struct LinkHash {
+  size_t operator()(const TPortalLink& l) const {
+    uint64_t h = static_cast<uint32_t>(l.ToX);
+    h = h * 1000003u ^ static_cast<uint32_t>(l.ToY);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+}  // namespace
+
+// Passes the link groups of one line to `add`. Each group is sought from
+// just after the previous "]". The three positions only move forward, so a
+// hostile line full of brackets costs one pass, not one pass per bracket.
+template <class TAdd>
+void ReadLinkGroups(std::string_view text, TAdd add) {
+  size_t open = text.find('[');
+  if (open == text.npos) return;  // most lines: no group at all
+  // The slash and the bracket are sought from the start of the line, so a
+  // slash before the first "[" spoils that group.
+  size_t slash = text.find('/'), close = text.find(']');
+  while (open != text.npos && slash != text.npos && close != text.npos) {
+    int32_t tx = 0, ty = 0;
+    if (open < slash && slash < close &&
+        ParseInt32(Trim(text.substr(open + 1, slash - open - 1)), tx) &&
+        ParseInt32(Trim(text.substr(slash + 1, close - slash - 1)), ty))
+      add(tx, ty);
+    const size_t start = close + 1;
+    if (open < start) open = text.find('[', start);
+    if (open == text.npos) break;  // no more groups: the other two need no search
+    if (slash < start) slash = text.find('/', start);
+    close = text.find(']', start);
+  }
+}
+
+template <class TTexts>
+void TMap::AddLinksOf(int x, int y, const TTexts& lines, std::vector<TPortalLink>& links) {
+  // Links of different locations always differ, so a repeat is sought only
+  // among the links of this location; one with many groups gets a set.
+  constexpr size_t kScan = 32;
+  const size_t first = links.size();
+  std::unordered_set<TPortalLink, LinkHash> seen;
+  auto Add = [&](int32_t tx, int32_t ty) {
+    const TPortalLink link{x, y, tx, ty};
+    const auto from = links.begin() + static_cast<std::ptrdiff_t>(first);
+    if (links.size() - first < kScan) {
+      if (std::find(from, links.end(), link) != links.end()) return;
+    } else {
+      if (seen.empty()) seen.insert(from, links.end());
+      if (!seen.insert(link).second) return;
+    }
+    links.push_back(link);
+  };
+  for (const std::string_view text : lines) ReadLinkGroups(text, Add);
+}
+
+template void TMap::AddLinksOf(int, int, const TLines&, std::vector<TPortalLink>&);
+template void TMap::AddLinksOf(int, int, const std::span<std::string_view>&, std::vector<TPortalLink>&);
+
+void TMap::OrderLinks(std::vector<TPortalLink>& links) {
+  // Within a column the walk went down the rows already, so a stable pass by
+  // column gives the table order.
+  std::vector<size_t> start(kSide + 1, 0);
+  for (const TPortalLink& l : links) ++start[static_cast<size_t>(l.FromX - kMinCoord) + 1];
+  for (int i = 0; i < kSide; ++i) start[i + 1] += start[i];
+  std::vector<TPortalLink> sorted(links.size());
+  for (const TPortalLink& l : links) sorted[start[static_cast<size_t>(l.FromX - kMinCoord)]++] = l;
+  links.swap(sorted);
+}
+
+std::vector<uint64_t> TMap::PortalsInWalkOrder() const {
+  std::vector<uint64_t> bits((kCells + 63) / 64, 0);
+  for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+    const uint8_t* column = &ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, kMinCoord)];
+    for (int y = kMinCoord; y <= kMaxCoord; ++y) {
+      const int walk = WalkIdx(x, y);
+      bits[walk / 64] |= uint64_t{(column[y == kMaxCoord ? 0 : y - kMinCoord] & kPortal) != 0} << (walk % 64);
+    }
+  }
+  return bits;
+}
+
+void TMap::BuildPortalLinks() {
+  links_.clear();
+  // The portal locations in table order (X outer, Y inner), found in the
+  // order the flags lie in memory.
+  std::vector<int> portals;
+  for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+    const uint8_t* column = &ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, kMinCoord)];
+    for (int y = kMinCoord; y <= kMaxCoord; ++y)
+      if (column[y == kMaxCoord ? 0 : y - kMinCoord] & kPortal) portals.push_back(WalkIdx(x, y));
+  }
+  // Their lists, arrays and text lie far apart, and waiting for each in
+  // turn was most of the time: each is fetched a few portals ahead, the list
+  // first, then its array, then its text.
+  const size_t count = portals.size();
+  portals.resize(count + 12, portals.empty() ? 0 : portals.back());  // no end test below
+  for (size_t k = 0; k < 12; ++k) __builtin_prefetch(&lines_[portals[k]]);
+  for (size_t k = 0; k < count; ++k) {
+    __builtin_prefetch(&lines_[portals[k + 12]]);
+    __builtin_prefetch(lines_[portals[k + 6]].data_);
+    const TLines& soon = lines_[portals[k + 3]];
+    if (soon.Packed()) {
+      __builtin_prefetch(static_cast<const char*>(soon.data_) + 64);
+    } else {
+      for (const std::string_view text : soon) __builtin_prefetch(text.data());
+    }
+    const int walk = portals[k];
+    AddLinksOf(walk % kSide + kMinCoord, walk / kSide + kMinCoord, lines_[walk], links_);
+  }
+}
+
+}  // namespace vr

@@ -1,0 +1,244 @@
+#include "render/PixelOps.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vr {
+
+namespace {
+
+bool IsDirect(QImage::Format f) {
+  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+         f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Clips [a, a + n) to [lo, hi); false when nothing is left.
+bool ClipSpan(int& a, int& n, int lo, int hi) {
+  if (a < lo) {
+    n -= lo - a;
+    a = lo;
+  }
+  n = std::min(n, hi - a);
+  return n > 0;
+}
+
+// The rows of a cell-sized block: each row as two overlapping fixed-size
+// moves of n pixels (n <= w <= 2n) instead of a loop with a tail or a library
+// call. Source and destination never overlap here.
+template <int n>
+void CopyShortRows(QRgb* out, qsizetype outStride, const QRgb* in, qsizetype inStride, int w,
+                   int h) {
+  for (int j = 0; j < h; ++j, out += outStride, in += inStride) {
+    std::memcpy(out, in, n * sizeof(QRgb));
+    std::memcpy(out + w - n, in + w - n, n * sizeof(QRgb));
+  }
+}
+
+// A long row to memory that nothing reads back soon: streaming stores skip
+// fetching each destination line before overwriting it.
+void StreamRow(QRgb* out, const QRgb* in, int w) {
+#if defined(__SSE2__)
+  int i = 0;
+  for (; i < w && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = in[i];
+  for (; i + 4 <= w; i += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+  for (; i < w; ++i) out[i] = in[i];
+#else
+  std::memcpy(out, in, static_cast<size_t>(w) * sizeof(QRgb));
+#endif
+}
+
+}  // namespace
+
+void EnsureDirect(QImage& image) {
+  if (!image.isNull() && !IsDirect(image.format())) image.convertTo(QImage::Format_RGB32);
+}
+
+void FillRect(const TPixels& dst, int x, int y, int w, int h, QRgb color) {
+  if (!ClipSpan(x, w, 0, dst.width) || !ClipSpan(y, h, dst.top, dst.Bottom())) return;
+  color |= 0xFF000000u;
+  for (int j = y; j < y + h; ++j) {
+    QRgb* row = dst.Row(j) + x;
+    std::fill(row, row + w, color);
+  }
+}
+
+void SetPixel(const TPixels& dst, int x, int y, QRgb color) {
+  if (dst.Contains(x, y)) dst.Row(y)[x] = color | 0xFF000000u;
+}
+
+void Outline(const TPixels& dst, int x1, int y1, int x2, int y2, QRgb color) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  FillRect(dst, x1, y1, x2 - x1 + 1, 1, color);
+  FillRect(dst, x1, y2, x2 - x1 + 1, 1, color);
+  FillRect(dst, x1, y1, 1, y2 - y1 + 1, color);
+  FillRect(dst, x2, y1, 1, y2 - y1 + 1, color);
+}
+
+void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixels& dst, int dx,
+              int dy, TCopy mode) {
+  // Clip against the source and the destination, moving both ends together.
+  const auto clip = [](int& s, int& d, int& n, int srcLo, int srcHi, int dstLo, int dstHi) {
+    const int lead = std::max({0, srcLo - s, dstLo - d});
+    s += lead;
+    d += lead;
+    n = std::min({n - lead, srcHi - s, dstHi - d});
+    return n > 0;
+  };
+  if (!clip(sx, dx, w, 0, src.width, 0, dst.width) ||
+      !clip(sy, dy, h, src.top, src.Bottom(), dst.top, dst.Bottom()))
+    return;
+  const size_t bytes = static_cast<size_t>(w) * sizeof(QRgb);
+  const bool same = static_cast<const void*>(src.bits) == static_cast<const void*>(dst.bits);
+  if (same) {
+    // Within one image the rows may overlap: top down or bottom up as needed.
+    if (dy <= sy)
+      for (int j = 0; j < h; ++j) std::memmove(dst.Row(dy + j) + dx, src.Row(sy + j) + sx, bytes);
+    else
+      for (int j = h - 1; j >= 0; --j)
+        std::memmove(dst.Row(dy + j) + dx, src.Row(sy + j) + sx, bytes);
+    return;
+  }
+  QRgb* out = dst.Row(dy) + dx;
+  const QRgb* in = src.Row(sy) + sx;
+  if (mode == TCopy::Streaming) {
+    for (int j = 0; j < h; ++j, out += dst.stride, in += src.stride) StreamRow(out, in, w);
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+    return;
+  }
+  if (w >= 16 && w <= 32)
+    CopyShortRows<16>(out, dst.stride, in, src.stride, w, h);
+  else if (w >= 8 && w < 16)
+    CopyShortRows<8>(out, dst.stride, in, src.stride, w, h);
+  else
+    for (int j = 0; j < h; ++j, out += dst.stride, in += src.stride) std::memcpy(out, in, bytes);
+}
+
+void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y) {
+  int sx = 0, sy = 0, w = sprite.width, h = sprite.height;
+  if (x < 0) sx = -x;
+  if (y < dst.top) sy = dst.top - y;
+  const int dx = x + sx, dy = y + sy;
+  w = std::min(w - sx, dst.width - dx);
+  h = std::min(h - sy, dst.Bottom() - dy);
+  if (w <= 0 || h <= 0) return;
+  const QRgb* in = sprite.Row(sy) + sx;
+  QRgb* out = dst.Row(dy) + dx;
+  for (int j = 0; j < h; ++j, in += sprite.stride, out += dst.stride)
+    for (int i = 0; i < w; ++i) out[i] = (in[i] & 0xFF000000u) ? in[i] : out[i];
+}
+
+void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
+  if (std::max(y0, y1) + 1 < dst.top || std::min(y0, y1) - 1 >= dst.Bottom() ||
+      std::max(x0, x1) + 1 < 0 || std::min(x0, x1) - 1 >= dst.width)
+    return;
+  // Horizontal and vertical links sweep a plain rectangle.
+  if (y0 == y1) {
+    FillRect(dst, std::min(x0, x1) - 1, y0 - 1, std::abs(x1 - x0) + 3, 3, color);
+    return;
+  }
+  if (x0 == x1) {
+    FillRect(dst, x0 - 1, std::min(y0, y1) - 1, 3, std::abs(y1 - y0) + 3, color);
+    return;
+  }
+  if (std::abs(x1 - x0) == std::abs(y1 - y0)) {
+    // A diagonal: row y0 + k * sy is covered by the path pixels k - 1 .. k + 1.
+    const int n = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    for (int k = -1; k <= n + 1; ++k) {
+      const int a = std::max(k - 1, 0), b = std::min(k + 1, n);
+      const int xa = x0 + sx * a, xb = x0 + sx * b;
+      const int left = std::min(xa, xb) - 1;
+      FillRect(dst, left, y0 + sy * k, std::max(xa, xb) + 1 - left + 1, 1, color);
+    }
+    return;
+  }
+  // Each row of the swept square is one span; a monotone 8-connected path
+  // covers a contiguous run of columns per row, so collect [min, max] by row.
+  const int top = std::min(y0, y1) - 1;
+  const int rows = std::abs(y1 - y0) + 3;
+  constexpr int kSmall = 128;  // road links at any scale the settings offer
+  int loSmall[kSmall], hiSmall[kSmall];
+  std::vector<int> loBig, hiBig;
+  int* lo = loSmall;
+  int* hi = hiSmall;
+  if (rows > kSmall) {
+    loBig.resize(rows);
+    hiBig.resize(rows);
+    lo = loBig.data();
+    hi = hiBig.data();
+  }
+  std::fill(lo, lo + rows, INT_MAX);
+  std::fill(hi, hi + rows, INT_MIN);
+  const auto cover = [&](int px, int py) {
+    for (int r = py - 1 - top; r <= py + 1 - top; ++r) {
+      lo[r] = std::min(lo[r], px - 1);
+      hi[r] = std::max(hi[r], px + 1);
+    }
+  };
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy, x = x0, y = y0;
+  for (;;) {
+    cover(x, y);
+    if (x == x1 && y == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  color |= 0xFF000000u;
+  for (int r = 0; r < rows; ++r) {
+    const int py = top + r;
+    if (py < dst.top || py >= dst.Bottom()) continue;
+    const int a = std::max(lo[r], 0), b = std::min(hi[r], dst.width - 1);
+    if (a > b) continue;
+    QRgb* row = dst.Row(py);
+    std::fill(row + a, row + b + 1, color);
+  }
+}
+
+QImage KeyedSprite(const QImage& picture) {
+  if (picture.isNull()) return {};
+  const QImage src = picture.convertToFormat(QImage::Format_RGB32);
+  const QRgb key = src.pixel(0, src.height() - 1) & 0xFFFFFFu;
+  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+  const TConstPixels in(src);
+  const TPixels o(out);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const QRgb rgb = in.Row(y)[x] & 0xFFFFFFu;
+      o.Row(y)[x] = rgb == key ? 0u : (rgb | 0xFF000000u);
+    }
+  return out;
+}
+
+QImage MaskedSprite(const QImage& frame) {
+  if (frame.isNull()) return {};
+  const QImage src = frame.convertToFormat(QImage::Format_ARGB32);
+  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+  const TConstPixels in(src);
+  const TPixels o(out);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const QRgb p = in.Row(y)[x];
+      o.Row(y)[x] = qAlpha(p) == 0 ? 0u : (p | 0xFF000000u);
+    }
+  return out;
+}
+
+}  // namespace vr

@@ -1,0 +1,49 @@
+#pragma once
+#include <QImage>
+#include <QRect>
+
+#include "core/Settings.h"
+#include "render/TPixelView.h"
+
+// Direct pixel work on 32-bit images: the map is composed from thousands of
+// small copies, spans and icons per paint, far too many for QPainter calls.
+// Every operation clips to both images, so any position is safe. Colours are
+// written opaque.
+namespace vr {
+
+inline QRgb ToQRgb(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Makes the image writable with opaque 0xAARRGGBB pixels; other formats are
+// converted to RGB32 in place.
+void EnsureDirect(QImage& image);
+
+void FillRect(const TPixels& dst, int x, int y, int w, int h, QRgb color);
+inline void FillRect(QImage& dst, QRect r, QRgb color) {
+  FillRect(TPixels(dst), r.x(), r.y(), r.width(), r.height(), color);
+}
+void SetPixel(const TPixels& dst, int x, int y, QRgb color);
+// Border of the rectangle spanned by two corners, both included.
+void Outline(const TPixels& dst, int x1, int y1, int x2, int y2, QRgb color);
+// Streaming suits a hot source copied to a large destination that is not read
+// again soon (a composed band to the map image and the window).
+enum class TCopy { Cached, Streaming };
+// Copies a w x h block from `src` at (sx, sy) to `dst` at (dx, dy); the two
+// may be the same image.
+void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixels& dst, int dx,
+              int dy, TCopy mode = TCopy::Cached);
+// Draws a sprite made by KeyedSprite or MaskedSprite over `dst`: pixels of
+// alpha 0 are left out, all others copied.
+void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y);
+// A segment under a 3-pixel pen: a 3 x 3 square swept along the segment's
+// pixels, both ends included (so the ends are squared off half a pen width
+// beyond the end points, and two segments meeting at a point join cleanly).
+void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color);
+
+// The picture as a sprite: pixels of exactly the colour of its bottom-left
+// pixel become transparent, all others opaque.
+QImage KeyedSprite(const QImage& picture);
+// An image-list frame as a sprite: alpha 0 is the mask, every other pixel is
+// drawn opaque in its colour, as an image list with a mask draws it.
+QImage MaskedSprite(const QImage& frame);
+
+}  // namespace vr

@@ -1,0 +1,130 @@
+#include "ui/TForm1.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <filesystem>
+
+#include "ui/QtText.h"
+#include "render/pictures/TPictures.h"
+
+namespace vr {
+
+TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Dialogs_(dialogs) {
+  setObjectName("Form1");
+  setWindowTitle("...");
+  // Controls are laid out in pixels for the small default font.
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+  resize(742, 580);
+  BuildControls();
+  ConnectEditing();
+  BuildPopupMenu();
+  setMouseTracking(true);
+  Timer1.setInterval(100);
+  connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  // No commit of the memo while the window is being taken apart.
+  Description.Memo1->removeEventFilter(this);
+  Edit1->removeEventFilter(this);
+}
+
+void TForm1::BuildControls() {
+  Images_.Sprites = TMapSprites(Pictures());
+  ToolBar = BuildToolBar(this);
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName("Edit1");
+  Edit1->setGeometry(112, 344, 17, 21);
+  Side = BuildSidePanel(this);
+  Description = BuildDescriptionPanel(this);
+  Status = BuildStatusBar(this);
+  Side.Panel1->raise();  // hides the key catcher
+}
+
+void TForm1::Report(const Utf8& message) {
+  if (!message.empty()) Dialogs_.ShowMessage(this, ToQString(message));
+}
+
+void TForm1::FormCreate() {
+  View.ViewCenterX = View.ViewCenterY = 0;
+  View.MiniOriginX = View.MiniOriginY = 0;
+  View.CurrentX = View.CurrentY = 0;
+  Map_ = std::make_unique<TMap>();
+  View.RouteFromX = View.RouteFromY = View.RouteToX = View.RouteToY = 0;
+  View.MarkerX = View.MarkerY = 0;
+  std::error_code ec;
+  Config.WorkDir = std::filesystem::current_path(ec).string();
+  Settings.FileName = Config.WorkDir + "/map.rqm";
+  View.Updating = true;
+  SetDefaultSettings(Settings);
+  Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View).message);
+  RebuildTerrainTiles();
+  if (!Settings.FileName.empty() && LocalFileSystem().Exists(Settings.FileName))
+    Report(Map_->LoadFromFile(Settings.FileName, Settings.FileName).message);
+  View.Updating = false;
+  BuildMinimap();
+  FormResize();
+  BitBtn6Click();
+  View.AnimTick = 0;
+  Timer1.start();
+}
+
+bool TForm1::FormClose() {
+  // A description still being typed belongs to the map that is about to be
+  // saved; moving the focus away commits it.
+  if (Description.Memo1->hasFocus()) Edit1->setFocus(Qt::OtherFocusReason);
+  if (Map_->Modified &&
+      Dialogs_.Confirm(this, ToQString(u8"Сохранить текущую карту ") +
+                                 PathToQString(Settings.FileName))) {
+    const TSaveResult saved = Map_->SaveToFile(Settings.FileName, Settings.FileName);
+    if (!saved.saved) {
+      // The map stays in memory; the user can save it elsewhere.
+      Report(saved.message);
+      return false;
+    }
+  }
+  Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View).message);
+  Timer1.stop();
+  return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (FormClose()) event->accept();
+  else event->ignore();
+}
+
+void TForm1::RebuildTerrainTiles() {
+  Images_.imgMini = QImage(kMiniImageSize, kMiniImageSize, QImage::Format_RGB32);
+  Images_.Tiles = TTerrainTiles(Pictures().Image0, Settings);
+  const TColor colors[4] = {Settings.ColorUnknow, Settings.ColorRock, Settings.ColorRiver,
+                            Settings.ColorDesert};
+  for (int t = 0; t < 4; ++t) {
+    const TColor c = colors[t];
+    Side.Ground[t]->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); "
+                                          "border: 1px solid gray; }")
+                                      .arg(RedOf(c))
+                                      .arg(GreenOf(c))
+                                      .arg(BlueOf(c)));
+  }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect(), Images_.Surface, event->rect());
+}
+
+QColor TForm1::ButtonFace() const { return palette().color(QPalette::Button); }
+
+TWindowColors TForm1::Colors() const {
+  return TWindowColors{ButtonFace().rgb(), palette().color(QPalette::WindowText).rgb()};
+}
+
+}  // namespace vr

@@ -1,0 +1,132 @@
+#pragma once
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "core/Settings.h"
+#include "core/TConfig.h"
+#include "ui/TDialogs.h"
+#include "ui/TToolBar.h"
+#include "ui/TSidePanel.h"
+#include "core/map/TMap.h"
+#include "core/TGeometry.h"
+#include "render/TMapSprites.h"
+#include "render/TMinimapRulers.h"
+#include "render/TTerrainTiles.h"
+#include "render/TWindowColors.h"
+#include "ui/TStatusBar.h"
+#include "core/TViewState.h"
+
+namespace vr {
+
+// The off-screen images of the main window and what they are drawn from.
+struct TFormImages {
+  QImage Surface;  // the whole client area as shown; paintEvent copies it
+  QImage imgPart;  // the main map, the animation restores from it
+  QImage imgMini;  // the world, 2 x 2 times
+  TTerrainTiles Tiles;
+  TMapSprites Sprites;
+  TMinimapRulers Rulers;
+};
+
+// The main window. Its handlers live with their subsystems: start-up and
+// shutdown here, drawing in view/, editing and navigation in edit/.
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Runs the start-up sequence in the process's current directory.
+  explicit TForm1(TDialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  TMap& Map() { return *Map_; }
+  TSettings Settings;
+  TViewState View;
+  TConfig Config;
+
+  // Start-up and shutdown.
+  void FormCreate();
+  // False when the window must stay open.
+  bool FormClose();
+  void RebuildTerrainTiles();
+
+  // Drawing.
+  void FormResize();
+  void FormPaint();
+  void DrawMap();
+  void BuildMinimap();
+  void DrawMinimapPanel();
+  void ScrollMinimap(int dx, int dy);
+  void Timer1Timer();
+
+  // Editing the current location.
+  void ShowCurrentLocation();
+  void GroundClick(int terrain);  // Ground0Click .. Ground3Click
+  void imgEmptyClick();
+  void CheckListBox1ClickCheck();
+  void CheckListBox2Click();
+  void cbDangerChange();
+  void spRadiationChange();
+  void Memo1Enter();
+  void Memo1Exit();
+
+  // Mouse and keys; client pixels.
+  void FormMouseDown(Qt::MouseButton button, int x, int y);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp(int x, int y);
+  void FormDblClick(int x, int y);
+  void FormMouseWheelDown();
+  void FormMouseWheelUp();
+  void Edit1KeyDown(int key);
+
+  // Navigation.
+  void eXChange();
+  void BitBtn6Click();
+  void Panel7Click();
+  void bExcelClick();
+  void N001Click(QAction* item);
+
+  const TFormImages& Images() const { return Images_; }
+  TToolBar ToolBar;
+  TSidePanel Side;
+  TDescriptionPanel Description;
+  TStatusBar Status;
+  QLineEdit* Edit1 = nullptr;
+  QTimer Timer1;
+  // The context menu of the main map: the location, the route command and
+  // up to five teleport jumps.
+  QMenu* PopupMenu1 = nullptr;
+  QAction* test1 = nullptr;
+  QAction* work1 = nullptr;
+  std::array<QAction*, 5> N00{};  // N001 .. N005
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void ConnectEditing();
+  void BuildPopupMenu();
+  void ShowPopupMenu(int x, int y);
+  TGeometry Geometry() const;
+  void Report(const Utf8& message);
+  QColor ButtonFace() const;
+  TWindowColors Colors() const;
+
+  TDialogs& Dialogs_;
+  std::unique_ptr<TMap> Map_;
+  TFormImages Images_;
+};
+
+}  // namespace vr

@@ -1,0 +1,218 @@
+// Moving the current location and the views: the mouse, the keys, the
+// coordinate boxes, the marker, the mark and the context menu.
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "ui/QtText.h"
+#include "ui/TForm1.h"
+#include "core/rules/Navigation.h"
+#include "core/TGeometry.h"
+
+namespace vr {
+namespace {
+
+bool InMainMap(int x, int y) { return x >= 281 && y >= 21; }
+
+}  // namespace
+
+TGeometry TForm1::Geometry() const { return TGeometry(width(), height(), Settings.Scale, View); }
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  FormMouseDown(event->button(), p.x(), p.y());
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  FormMouseMove(p.x(), p.y());
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  FormMouseUp(p.x(), p.y());
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is a press too.
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) FormDblClick(p.x(), p.y());
+  FormMouseDown(event->button(), p.x(), p.y());
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) {
+  const int dy = event->angleDelta().y();
+  if (dy < 0) FormMouseWheelDown();
+  else if (dy > 0) FormMouseWheelUp();
+  event->ignore();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Description.Memo1) {
+    if (event->type() == QEvent::FocusIn) Memo1Enter();
+    else if (event->type() == QEvent::FocusOut) Memo1Exit();
+  } else if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+    const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
+                            {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    for (const auto& c : codes)
+      if (c[0] == key) Edit1KeyDown(c[1]);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
+  // Taking the focus first commits a description being edited to the
+  // location it was typed for.
+  Edit1->clear();
+  Edit1->setFocus(Qt::MouseFocusReason);
+  if (InMinimapClickArea(x, y)) {
+    const TLocation m = MinimapPixelToLocation(View, x, y);
+    View.ViewCenterX = View.CurrentX = m.X;
+    View.ViewCenterY = View.CurrentY = m.Y;
+    DrawMinimapPanel();
+    DrawMap();
+    ShowCurrentLocation();
+    return;
+  }
+  if (const auto step = MinimapArrowAt(x, y)) ScrollMinimap(step->Dx, step->Dy);
+  if (!InMainMap(x, y)) return;
+  const TGeometry g = Geometry();
+  const TLocation at = g.MapPixelToLocation(x, y);
+  if (button == Qt::LeftButton) {
+    View.CurrentX = WrapCoord(at.X);
+    View.CurrentY = WrapCoord(at.Y);
+    DrawMap();
+    ShowCurrentLocation();
+  } else if (button == Qt::RightButton) {
+    ShowPopupMenu(WrapCoord(at.X), WrapCoord(at.Y));
+  }
+}
+
+void TForm1::FormMouseMove(int x, int y) {
+  if (InMainMap(x, y)) {
+    const TLocation at = Geometry().MapPixelToLocation(x, y);
+    const int hx = WrapCoord(at.X), hy = WrapCoord(at.Y);
+    setWindowTitle(QString("[%1/%2]").arg(hx).arg(hy));
+    Status.Panels[1]->setText(QString::number(hx));
+    Status.Panels[2]->setText(QString::number(hy));
+    QString text;
+    for (const std::string_view line : Map_->Lines(hx, hy)) text += " " + Cp1251ToQString(line);
+    Status.Panels[0]->setText(text);
+  } else if (InMinimapClickArea(x, y)) {
+    const TLocation m = MinimapPixelToLocation(View, x, y);
+    setWindowTitle(QString("[%1/%2]").arg(m.X).arg(m.Y));
+  }
+}
+
+void TForm1::FormMouseUp(int x, int y) {
+  bool moved = false;
+  if (InMainMap(x, y)) {
+    const TLocation at = Geometry().MapPixelToLocation(x, y);
+    moved = DragMap(View, WrapCoord(at.X), WrapCoord(at.Y));
+  } else if (InMinimapClickArea(x, y)) {
+    const TLocation m = MinimapPixelToLocation(View, x, y);
+    moved = DragMinimap(View, m.X, m.Y);
+  }
+  if (!moved) return;
+  DrawMinimapPanel();
+  DrawMap();
+  ShowCurrentLocation();
+}
+
+void TForm1::FormDblClick(int x, int y) {
+  if (x > 280 && y > 20) {
+    View.MarkerX = View.CurrentX;
+    View.MarkerY = View.CurrentY;
+  }
+}
+
+void TForm1::FormMouseWheelDown() {
+  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - 1);
+  FormPaint();
+}
+
+void TForm1::FormMouseWheelUp() {
+  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + 1);
+  FormPaint();
+}
+
+void TForm1::Edit1KeyDown(int key) {
+  const TGeometry g = Geometry();
+  const std::optional<int> moves = ArrowKey(View, key, g.HalfCols, g.HalfRows);
+  if (!moves) return;
+  for (int i = 0; i < *moves; ++i) DrawMinimapPanel();
+  DrawMap();
+  ShowCurrentLocation();
+}
+
+void TForm1::eXChange() {
+  if (View.Updating) return;
+  const auto target = ReadCoordinateBoxes(QStringToCp1251(Side.eX->text()),
+                                          QStringToCp1251(Side.eY->text()), View.CurrentX,
+                                          View.CurrentY);
+  if (!target) return;
+  GoToLocation(View, target->first, target->second);
+  BuildMinimap();
+  FormPaint();
+  ShowCurrentLocation();
+}
+
+void TForm1::BitBtn6Click() {
+  View.Updating = true;
+  Side.eX->setText(QString::number(View.MarkerX));
+  Side.eY->setText(QString::number(View.MarkerY));
+  View.Updating = false;
+  eXChange();
+}
+
+void TForm1::Panel7Click() {
+  const int x = View.CurrentX, y = View.CurrentY;
+  Map_->SetMark(x, y, 1 - static_cast<int>(Map_->GetMark(x, y)));
+  DrawMap();
+}
+
+void TForm1::bExcelClick() { Dialogs_.ShowMessage(this, ToQString(u8"Не в этой версии :)")); }
+
+void TForm1::BuildPopupMenu() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  test1 = PopupMenu1->addAction(ToQString(u8"Локация [0/0]"));
+  test1->setObjectName("test1");
+  work1 = PopupMenu1->addAction(ToQString(u8"Найти короткий путь ..."));
+  work1->setObjectName("work1");
+  connect(test1, &QAction::triggered, this, [this] { N001Click(test1); });
+  for (int i = 0; i < 5; ++i) {
+    QAction* item = PopupMenu1->addAction(ToQString(u8"Перейти в [0/0]"));
+    item->setObjectName(QString("N00%1").arg(i + 1));
+    item->setVisible(false);
+    connect(item, &QAction::triggered, this, [this, item] { N001Click(item); });
+    N00[i] = item;
+  }
+}
+
+void TForm1::ShowPopupMenu(int lx, int ly) {
+  setWindowTitle(QString::fromStdString(FormatDistance(lx, ly)));
+  test1->setText(ToQString(u8"Локация [") + QString("%1/%2]").arg(lx).arg(ly));
+  for (QAction* item : N00) item->setVisible(false);
+  const std::vector<TPortalLink> jumps = PortalJumps(*Map_, lx, ly);
+  for (size_t k = 0; k < jumps.size(); ++k) {
+    N00[k]->setText(ToQString(u8"Перейти в [") +
+                    QString("%1/%2]").arg(jumps[k].ToX).arg(jumps[k].ToY));
+    N00[k]->setVisible(true);
+  }
+  PopupMenu1->popup(QCursor::pos());
+}
+
+void TForm1::N001Click(QAction* item) {
+  View.Updating = true;
+  if (const auto parts = SplitLocationCaption(QStringToCp1251(item->text()))) {
+    Side.eX->setText(Cp1251ToQString(parts->first));
+    Side.eY->setText(Cp1251ToQString(parts->second));
+  }
+  View.Updating = false;
+  eXChange();
+}
+
+}  // namespace vr

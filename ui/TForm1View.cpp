@@ -1,0 +1,61 @@
+// Drawing the main window: the minimap panel, the main map and the animation,
+// all onto the window surface that paintEvent shows.
+#include <QPainter>
+
+#include "ui/TForm1.h"
+#include "render/TMapRenderer.h"
+#include "render/TMinimapRenderer.h"
+
+namespace vr {
+
+void TForm1::FormResize() {
+  const int w = width(), h = height();
+  if (Images_.Surface.size() != size()) {
+    QImage surface(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+    surface.fill(ButtonFace());
+    Images_.Surface = surface;
+  }
+  const int top = Description.Panel2->y();
+  Description.Panel2->resize(271, std::max(0, h - top - TStatusBar::kHeight));
+  Description.Memo1->setGeometry(0, 0, 271, Description.Panel2->height());
+  Description.Panel7->raise();
+  LayoutStatusBar(Status, w, h);
+  FormPaint();
+}
+
+void TForm1::FormPaint() {
+  DrawMinimapPanel();
+  DrawMap();
+}
+
+void TForm1::DrawMap() {
+  if (!Map_) return;
+  TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
+      .DrawMap(View, Colors(), Images_.imgPart, Images_.Surface);
+  update(QRect(kPanelWidth, 0, width() - kPanelWidth, height()));
+}
+
+void TForm1::BuildMinimap() {
+  if (!Map_) return;
+  TMinimapRenderer(*Map_, Settings, Images_.Rulers).BuildMinimap(Images_.imgMini);
+}
+
+void TForm1::DrawMinimapPanel() {
+  if (!Map_) return;
+  TMinimapRenderer(*Map_, Settings, Images_.Rulers)
+      .DrawMinimapPanel(View, Colors(), Images_.imgMini, Images_.Surface);
+  update(QRect(0, 25, 271, 271));
+}
+
+void TForm1::ScrollMinimap(int dx, int dy) {
+  vr::ScrollMinimap(View, dx, dy);
+  DrawMinimapPanel();
+}
+
+void TForm1::Timer1Timer() {
+  TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
+      .AnimationTick(View, Images_.imgPart, Images_.Surface);
+  update(QRect(kPanelWidth, 0, width() - kPanelWidth, height()));
+}
+
+}  // namespace vr

@@ -1,0 +1,152 @@
+#include "ui/TSidePanel.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "render/pictures/TPictures.h"
+
+namespace vr {
+
+void TClickLabel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit clicked();
+  QLabel::mousePressEvent(event);
+}
+
+TRadiationSpin::TRadiationSpin(QWidget* parent) : QSpinBox(parent) {
+  setRange(-999, 9999);
+  connect(lineEdit(), &QLineEdit::textChanged, this, &TRadiationSpin::edited);
+}
+
+void TRadiationSpin::stepBy(int steps) { setValue(std::clamp(value() + steps, 0, 63)); }
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+TCheckListBox* CheckList(QWidget* parent, const char* name, QRect rect,
+                         std::initializer_list<const char*> items) {
+  QStringList texts;
+  for (const char* text : items) texts << U(text);
+  auto* list = new TCheckListBox(texts, parent);
+  list->setObjectName(name);
+  list->setGeometry(rect);
+  return list;
+}
+
+QLabel* Label(QWidget* parent, const char* text, int x, int y) {
+  auto* label = new QLabel(U(text), parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* CoordinateBox(QWidget* parent, const char* name, int x, int y) {
+  auto* edit = new QLineEdit(U("0"), parent);
+  edit->setObjectName(name);
+  edit->setGeometry(x, y, 40, 21);
+  edit->setMaxLength(4);
+  return edit;
+}
+
+void Separator(QWidget* parent, QRect rect) {
+  auto* line = new QFrame(parent);
+  line->setGeometry(rect);
+  line->setFrameShape(QFrame::Panel);
+  line->setFrameShadow(QFrame::Raised);
+  line->setLineWidth(1);
+}
+
+}  // namespace
+
+TSidePanel BuildSidePanel(QWidget* form) {
+  TSidePanel p;
+  p.Panel1 = new QFrame(form);
+  p.Panel1->setObjectName("Panel1");
+  p.Panel1->setGeometry(0, 298, 271, 79);
+  p.Panel1->setAutoFillBackground(true);
+  QWidget* panel = p.Panel1;
+
+  p.CheckListBox1 = CheckList(panel, "CheckListBox1", QRect(0, 0, 64, 79),
+                              {"Дорога", "Купол", "Шахта", "Портал", "Здания"});
+  p.Label1 = Label(panel, "Радиация", 74, 4);
+  p.spRadiation = new TRadiationSpin(panel);
+  p.spRadiation->setObjectName("spRadiation");
+  p.spRadiation->setGeometry(132, 2, 49, 22);
+  p.spRadiation->setFocusPolicy(Qt::ClickFocus);
+
+  p.imgEmpty = new TClickLabel(panel);
+  p.imgEmpty->setObjectName("imgEmpty");
+  p.imgEmpty->setGeometry(70, 29, 20, 20);
+  p.imgEmpty->setPixmap(QPixmap::fromImage(Pictures().imgEmpty.copy(30, 30, 20, 20)));
+  p.imgEmpty->setAlignment(Qt::AlignCenter);
+  p.imgEmpty->setCursor(Qt::PointingHandCursor);
+  p.imgEmpty->setToolTip(U("Неразведанно (очистить локацию)"));
+
+  // Left to right: grass, sand, rocks, other.
+  const struct {
+    int terrain, x;
+    const char* hint;
+  } grounds[] = {{2, 92, "Трава"}, {3, 114, "Песок"}, {1, 136, "Камни"}, {0, 158, "Прочее"}};
+  for (const auto& g : grounds) {
+    auto* b = new QPushButton(panel);
+    b->setObjectName(QString("Ground%1").arg(g.terrain));
+    b->setGeometry(g.x, 28, 20, 20);
+    b->setToolTip(U(g.hint));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    p.Ground[g.terrain] = b;
+  }
+
+  p.Label3 = Label(panel, "X", 72, 56);
+  p.eX = CoordinateBox(panel, "eX", 84, 54);
+  p.Label4 = Label(panel, "Y", 128, 56);
+  p.eY = CoordinateBox(panel, "eY", 140, 54);
+
+  p.CheckListBox2 = CheckList(panel, "CheckListBox2", QRect(192, 1, 78, 54),
+                              {"Хомячки", "Стичики", "Жужики", "Студень"});
+  p.Label2 = Label(panel, "Сила", 192, 58);
+  p.cbDanger = new QComboBox(panel);
+  p.cbDanger->setObjectName("cbDanger");
+  p.cbDanger->setGeometry(224, 56, 41, 22);
+  for (int i = 0; i <= 15; ++i) p.cbDanger->addItem(QString::number(i));
+  p.cbDanger->setMaxVisibleItems(16);
+  p.cbDanger->setFocusPolicy(Qt::NoFocus);
+
+  Separator(panel, QRect(65, 0, 2, 79));
+  Separator(panel, QRect(184, 0, 2, 79));
+  Separator(panel, QRect(66, 24, 120, 2));
+  Separator(panel, QRect(66, 50, 120, 2));
+  return p;
+}
+
+TDescriptionPanel BuildDescriptionPanel(QWidget* form) {
+  TDescriptionPanel d;
+  d.Panel2 = new QFrame(form);
+  d.Panel2->setObjectName("Panel2");
+  d.Panel2->setGeometry(0, 376, 271, 100);
+  d.Memo1 = new QPlainTextEdit(d.Panel2);
+  d.Memo1->setObjectName("Memo1");
+  d.Memo1->setFocusPolicy(Qt::ClickFocus);
+  d.Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // The button-face colour shows that the memo is not being edited.
+  QPalette memoPalette = d.Memo1->palette();
+  memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+  d.Memo1->setPalette(memoPalette);
+  d.Panel7 = new TClickLabel(d.Panel2);
+  d.Panel7->setObjectName("Panel7");
+  d.Panel7->setGeometry(253, 4, 15, 15);
+  d.Panel7->setCursor(Qt::PointingHandCursor);
+  d.Panel7->setToolTip(U("Установка/Снятие маркера на локации"));
+  d.imgAsterisk = new QLabel(d.Panel7);
+  d.imgAsterisk->setGeometry(2, 2, 10, 9);
+  const QImage& asterisk = Pictures().imgAsterisk;
+  QPixmap pixmap = QPixmap::fromImage(asterisk);
+  pixmap.setMask(pixmap.createMaskFromColor(asterisk.pixelColor(0, asterisk.height() - 1),
+                                            Qt::MaskInColor));
+  d.imgAsterisk->setPixmap(pixmap);
+  d.imgAsterisk->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return d;
+}
+
+}  // namespace vr

@@ -1,0 +1,44 @@
+#include "ui/TToolBar.h"
+
+#include <QPixmap>
+
+#include "render/pictures/TPictures.h"
+
+namespace vr {
+namespace {
+
+QToolButton* Button(QWidget* form, const char* name, int x, int width, const QImage& glyph,
+                    const char* hint) {
+  auto* b = new QToolButton(form);
+  b->setObjectName(name);
+  b->setGeometry(x, 0, width, 24);
+  b->setIcon(QIcon(QPixmap::fromImage(glyph)));
+  b->setIconSize(QSize(16, 16));
+  b->setAutoRaise(true);
+  b->setToolTip(QString::fromUtf8(hint));
+  b->setCursor(Qt::PointingHandCursor);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+}  // namespace
+
+TToolBar BuildToolBar(QWidget* form) {
+  const TPictures& p = Pictures();
+  TToolBar t;
+  t.BitBtn2 = Button(form, "BitBtn2", 0, 24, p.BitBtn2Glyph, "Сохранить всю карту в файл");
+  t.BitBtn3 = Button(form, "BitBtn3", 24, 24, p.BitBtn3Glyph, "Загрузить всю карту из файла");
+  t.BitBtn1 = Button(form, "BitBtn1", 48, 24, p.BitBtn1Glyph,
+                     "Добавить к текущей карте другие карты из файлов");
+  t.bExcel = Button(form, "bExcel", 88, 24, p.bExcelGlyph, "Сохранить часть карты в формате Excel");
+  t.bLogistic = Button(form, "bLogistic", 120, 24, p.bLogisticGlyph,
+                       "Поиск кратчайшего пути между локациями");
+  t.BitBtn5 = Button(form, "BitBtn5", 144, 24, p.BitBtn5Glyph, "Поиск зданий на карте");
+  t.BitBtn6 = Button(form, "BitBtn6", 176, 23, p.BitBtn6Glyph, "Перейти к помеченой локации");
+  t.BitBtn7 = Button(form, "BitBtn7", 212, 24, p.BitBtn7Glyph, "Настройка интефейса карты");
+  // The last button reaches a few pixels into the map area.
+  t.BitBtn4 = Button(form, "BitBtn4", 251, 24, p.BitBtn4Glyph, "Информация о карте и программе");
+  return t;
+}
+
+}  // namespace vr

@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/TDialogs.h"
+#include "ui/TForm1.h"
+
+int main(int argc, char** argv) {
+  // Without a display the toolkit would abort with a trace; say it plainly.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+    std::fprintf(stderr, "vi rer needs a graphical display: no DISPLAY or WAYLAND_DISPLAY is set.\n");
+    return 1;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("vi rer");
+  vr::TQtDialogs dialogs;
+  vr::TForm1 form(dialogs);
+  form.showMaximized();
+  return app.exec();
+}
