@@ -47,9 +47,56 @@ void TForm1::DrawMinimapPanel() {
   update(QRect(0, 25, 271, 271));
 }
 
-void TForm1::ScrollMinimap(int dx, int dy) {
-  vr::ScrollMinimap(View, dx, dy);
-  DrawMinimapPanel();
+void TForm1::Redraw(TChange what) {
+  switch (what) {
+    case TChange::LocationDetail:
+      DrawMap();
+      break;
+    case TChange::LocationFlags:
+      BuildMinimap();
+      DrawMinimapPanel();
+      DrawMap();
+      break;
+    case TChange::LocationTerrain:
+      BuildMinimap();
+      DrawMinimapPanel();
+      DrawMap();
+      ShowCurrentLocation();
+      break;
+    case TChange::CurrentLocation:
+      DrawMap();
+      ShowCurrentLocation();
+      break;
+    case TChange::View:
+      DrawMinimapPanel();
+      DrawMap();
+      ShowCurrentLocation();
+      break;
+    case TChange::ViewCentre:
+      FormPaint();
+      break;
+    case TChange::MinimapOrigin:
+      DrawMinimapPanel();
+      break;
+    case TChange::Jump:
+      BuildMinimap();
+      FormPaint();
+      ShowCurrentLocation();
+      break;
+    case TChange::WholeMap:
+    case TChange::Route:
+      BuildMinimap();
+      FormPaint();
+      break;
+    case TChange::Settings:
+      RebuildTerrainTiles();
+      BuildMinimap();
+      FormResize();
+      break;
+    case TChange::WindowSize:
+      FormResize();
+      break;
+  }
 }
 
 void TForm1::Timer1Timer() {
