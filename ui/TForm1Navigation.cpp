@@ -13,7 +13,7 @@
 namespace vr {
 namespace {
 
-bool InMainMap(int x, int y) { return x >= 281 && y >= 21; }
+bool InMainMap(int x, int y) { return x >= kMapPressLeft && y >= kMapPressTop; }
 
 }  // namespace
 
@@ -119,7 +119,7 @@ void TForm1::FormMouseUp(int x, int y) {
 }
 
 void TForm1::FormDblClick(int x, int y) {
-  if (x > 280 && y > 20) {
+  if (InMainMap(x, y)) {
     View.MarkerX = View.CurrentX;
     View.MarkerY = View.CurrentY;
   }

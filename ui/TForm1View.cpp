@@ -16,8 +16,8 @@ void TForm1::FormResize() {
     Images_.Surface = surface;
   }
   const int top = Description.Panel2->y();
-  Description.Panel2->resize(271, std::max(0, h - top - TStatusBar::kHeight));
-  Description.Memo1->setGeometry(0, 0, 271, Description.Panel2->height());
+  Description.Panel2->resize(kPanelWidth, std::max(0, h - top - TStatusBar::kHeight));
+  Description.Memo1->setGeometry(0, 0, kPanelWidth, Description.Panel2->height());
   Description.Panel7->raise();
   LayoutStatusBar(Status, w, h);
   FormPaint();
@@ -44,7 +44,7 @@ void TForm1::DrawMinimapPanel() {
   if (!Map_) return;
   TMinimapRenderer(*Map_, Settings, Images_.Rulers)
       .DrawMinimapPanel(View, Colors(), Images_.imgMini, Images_.Surface);
-  update(QRect(0, 25, 271, 271));
+  update(QRect(0, kMiniPanelTop, kMiniPanelSize, kMiniPanelSize));
 }
 
 void TForm1::Redraw(TChange what) {
