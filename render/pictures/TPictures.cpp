@@ -1,5 +1,7 @@
 #include "render/pictures/TPictures.h"
 
+#include "core/Settings.h"
+
 #include <QColor>
 #include <cstdint>
 
@@ -29,11 +31,6 @@
 
 namespace vr {
 namespace {
-
-// The colour the terrain tinting measures every texture pixel against.
-constexpr int kBaseRed = 227;
-constexpr int kBaseGreen = 223;
-constexpr int kBaseBlue = 111;
 
 // One quarter of the template; the texture repeats it 2 x 2.
 constexpr int kQuarterWidth = 100;
@@ -117,7 +114,7 @@ QImage MakeTemplate() {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const int s = quarter[y % kQuarterHeight][x % kQuarterWidth];
-      image.setPixel(x, y, qRgb(kBaseRed + s, kBaseGreen + s, kBaseBlue + s));
+      image.setPixel(x, y, qRgb(kTextureBaseRed + s, kTextureBaseGreen + s, kTextureBaseBlue + s));
     }
   }
   return image;
