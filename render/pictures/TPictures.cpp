@@ -1,9 +1,9 @@
 #include "render/pictures/TPictures.h"
 
-#include "core/Settings.h"
-
 #include <QColor>
 #include <cstdint>
+
+#include "core/Settings.h"
 
 // Each XPM file is a C array named after its file.
 #include "render/pictures/BitBtn1Glyph.xpm"
