@@ -123,6 +123,7 @@ class TForm1 : public QWidget {
   void ConnectEditing();
   void BuildPopupMenu();
   void ShowPopupMenu(int x, int y);
+  void FocusKeyCatcher();
   TGeometry Geometry() const;
   void Report(const Utf8& message);
   QColor ButtonFace() const;

@@ -21,6 +21,9 @@ void TForm1::ConnectEditing() {
   connect(ToolBar.bExcel, &QToolButton::clicked, this, &TForm1::bExcelClick);
   Description.Memo1->installEventFilter(this);
   Edit1->installEventFilter(this);
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{Side.Panel1, Description.Panel2, Status.StatusBar1})
+    panel->installEventFilter(this);
 }
 
 void TForm1::ShowCurrentLocation() {

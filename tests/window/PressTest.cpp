@@ -1,0 +1,81 @@
+// A press reaches only the control it was made on, and a control acts only
+// after a description being typed has been committed.
+#include <QTest>
+#include <functional>
+
+#include "TFormFixture.h"
+#include "tests/TestLines.h"
+
+namespace vr {
+namespace {
+
+class PressTest : public test::TFormFixture {
+ protected:
+  // Selects a location and types into its description with real events.
+  void TypeDescription(QPoint location, const QString& text) {
+    Click(location);
+    Click(CentreOf(form->Description.Memo1));
+    ASSERT_TRUE(form->Description.Memo1->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), text);
+  }
+  // The check box of a list item, in window pixels.
+  QPoint ItemBox(const TCheckListBox* list, int item) const {
+    return list->mapTo(form.get(), QPoint(5, item * TCheckListBox::kItemHeight + 6));
+  }
+};
+
+TEST_F(PressTest, PressesOnTheStatusBarLeaveTheMap) {
+  Click(At(3, 4));
+  // Location 0/16 lies under the status bar.
+  const QPoint bar(At(0, 16).x(), form->height() - TStatusBar::kHeight / 2);
+  ASSERT_TRUE(form->Status.StatusBar1->isAncestorOf(Under(bar)));
+  const QString menuCaption = form->test1->text();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"left click", [&] { Click(bar); }},
+      {"right click", [&] { Click(bar, Qt::RightButton); }},
+      {"double click", [&] { DoubleClick(bar); }},
+      {"drag onto the map", [&] { Drag(bar, At(5, 5)); }},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(form->View.CurrentX, 3) << c.name;
+    EXPECT_EQ(form->View.CurrentY, 4) << c.name;
+    EXPECT_EQ(form->View.ViewCenterX, 0) << c.name;
+    EXPECT_EQ(form->View.ViewCenterY, 0) << c.name;
+    EXPECT_EQ(form->View.MarkerX, 0) << c.name;
+    EXPECT_EQ(form->View.MarkerY, 0) << c.name;
+    EXPECT_EQ(form->windowTitle(), "3 : 4") << c.name;
+    EXPECT_FALSE(form->PopupMenu1->isVisible()) << c.name;
+    EXPECT_EQ(form->test1->text(), menuCaption) << c.name;
+    form->PopupMenu1->hide();
+  }
+}
+
+TEST_F(PressTest, PressesOnBlankPartsOfTheSidePanelKeepTheDescriptionBeingTyped) {
+  TypeDescription(At(1, 1), "typed");
+  const TSidePanel& side = form->Side;
+  struct Case {
+    const char* name;
+    QPoint at;
+  };
+  const Case cases[] = {
+      {"label Радиация", CentreOf(side.Label1)},
+      {"label X", CentreOf(side.Label3)},
+      {"between the groups", side.Panel1->mapTo(form.get(), QPoint(188, 70))},
+      {"separator", side.Panel1->mapTo(form.get(), QPoint(65, 40))},
+  };
+  for (const Case& c : cases) {
+    Click(c.at);
+    DoubleClick(c.at);
+    EXPECT_TRUE(form->Description.Memo1->hasFocus()) << c.name;
+    EXPECT_TRUE(map().Lines(1, 1).empty()) << c.name;
+    EXPECT_EQ(form->Description.Memo1->toPlainText(), "typed") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vr
