@@ -67,6 +67,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // The panels are controls of their own: what their controls leave of a
     // press must not reach the map under them.
     if (press || type == QEvent::MouseButtonRelease) return true;
+  } else if (press) {
+    // A control that does not take the focus itself: it acts only after a
+    // description being typed has been committed.
+    FocusKeyCatcher();
   }
   return QWidget::eventFilter(watched, event);
 }

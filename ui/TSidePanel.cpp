@@ -10,7 +10,7 @@ namespace vr {
 
 void TClickLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit clicked();
-  QLabel::mousePressEvent(event);
+  else QLabel::mousePressEvent(event);
 }
 
 TRadiationSpin::TRadiationSpin(QWidget* parent) : QSpinBox(parent) {

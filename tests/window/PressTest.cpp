@@ -77,5 +77,41 @@ TEST_F(PressTest, PressesOnBlankPartsOfTheSidePanelKeepTheDescriptionBeingTyped)
   }
 }
 
+TEST_F(PressTest, ALinkTypedBeforeTickingPortalIsOfferedAtOnce) {
+  TypeDescription(At(1, 1), "[10/20]");
+  Click(ItemBox(form->Side.CheckListBox1, 3));
+  ASSERT_TRUE(map().HasPortal(1, 1));
+  RightPress(At(1, 1));
+  form->PopupMenu1->hide();
+  EXPECT_TRUE(form->N00[0]->isVisible());
+  EXPECT_EQ(form->N00[0]->text(), "Перейти в [10/20]");
+}
+
+TEST_F(PressTest, EveryControlActsAfterTheDescriptionIsCommitted) {
+  const TSidePanel& side = form->Side;
+  struct Case {
+    const char* name;
+    QPoint at;
+  };
+  const Case cases[] = {
+      {"grass", CentreOf(side.Ground[2])},
+      {"unexplored", CentreOf(side.imgEmpty)},
+      {"flag list", ItemBox(side.CheckListBox1, 0)},
+      {"monster list", ItemBox(side.CheckListBox2, 1)},
+      {"mark", CentreOf(form->Description.Panel7)},
+      {"radiation box", CentreOf(side.spRadiation)},
+      {"coordinate box", CentreOf(side.eY)},
+      {"marker button", CentreOf(form->ToolBar.BitBtn6)},
+  };
+  int x = -5;
+  for (const Case& c : cases) {
+    ++x;
+    TypeDescription(At(x, 2), QString("note %1").arg(x));
+    Click(c.at);
+    EXPECT_FALSE(form->Description.Memo1->hasFocus()) << c.name;
+    EXPECT_EQ(map().Lines(x, 2), (Texts{"note " + std::to_string(x)})) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vr
