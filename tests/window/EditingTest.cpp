@@ -94,6 +94,61 @@ TEST_F(EditingTest, MonstersDangerAndRadiation) {
   }
 }
 
+TEST_F(EditingTest, TheRadiationBoxShowsWhatWasTypedAndNeverAnOldValue) {
+  TRadiationSpin* box = form->Side.spRadiation;
+  const QPoint elsewhere(80, 10);  // between two tool buttons
+  struct Case {
+    const char* typed;
+    unsigned stored;
+  };
+  const Case cases[] = {{"", 0}, {"-", 0}, {"+", 0}, {"70", 63}, {"-5", 0}, {"12", 12}};
+  for (const Case& c : cases) {
+    map().SetRadiation(3, 3, 12);
+    Click(At(3, 3));
+    Click(CentreOf(box));
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, c.typed);
+    Click(elsewhere);
+    ASSERT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), c.typed) << "until the next refresh";
+    EXPECT_EQ(map().GetRadiation(3, 3), c.stored) << c.typed;
+    // Another location with the old value, and back.
+    map().SetRadiation(4, 4, 12);
+    Click(At(4, 4));
+    EXPECT_EQ(box->text(), "12") << c.typed;
+    Click(At(3, 3));
+    EXPECT_EQ(box->text(), QString::number(c.stored)) << c.typed;
+  }
+}
+
+TEST_F(EditingTest, StepsOfTheRadiationBoxAreStored) {
+  TRadiationSpin* box = form->Side.spRadiation;
+  struct Case {
+    const char* typed;  // nothing: the box as shown
+    Qt::Key key;
+    const char* shown;
+  };
+  const Case cases[] = {{nullptr, Qt::Key_Up, "13"},
+                        {"", Qt::Key_Up, "1"},
+                        {"-", Qt::Key_Down, "0"},
+                        {"70", Qt::Key_Down, "63"}};
+  for (const Case& c : cases) {
+    map().SetRadiation(3, 3, 12);
+    Click(At(3, 3));
+    Click(CentreOf(box));
+    if (c.typed) {
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_Delete);
+      QTest::keyClicks(box, c.typed);
+    }
+    QTest::keyClick(box, c.key);
+    EXPECT_EQ(box->text(), c.shown) << c.typed;
+    EXPECT_EQ(map().GetRadiation(3, 3), box->text().toUInt()) << c.typed;
+  }
+}
+
 TEST_F(EditingTest, RefreshingThePanelWritesNothingBack) {
   map().SetDanger(5, 5, 9);
   map().SetRadiation(5, 5, 33);
