@@ -51,9 +51,9 @@ void TForm1::ShowCurrentLocation() {
   setWindowTitle(QString("%1 : %2").arg(x).arg(y));
   Side.eX->setText(QString::number(x));
   Side.eY->setText(QString::number(y));
-  QStringList lines;
-  for (const std::string_view line : map.Lines(x, y)) lines << Cp1251ToQString(line);
-  Description.Memo1->setPlainText(lines.join('\n'));
+  const TLines& lines = map.Lines(x, y);
+  Description.Memo1->setPlainText(
+      Cp1251ToQString(JoinMemoText(std::vector<std::string_view>(lines.begin(), lines.end()))));
   View.Updating = false;
 }
 

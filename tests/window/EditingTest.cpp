@@ -366,6 +366,21 @@ TEST_F(EditingTest, ClosingWhileTypingKeepsTheText) {
   EXPECT_EQ(saved->Lines(6, 6), (Texts{"typed just before closing"}));
 }
 
+TEST_F(EditingTest, EnteringAndLeavingTheMemoKeepsTheStoredLines) {
+  const std::vector<Cp1251> cases[] = {
+      {"a", ""}, {""}, {"a", "", ""}, {"", "a"}, {"a", "", "b"}};
+  QPlainTextEdit* memo = form->Description.Memo1;
+  for (const std::vector<Cp1251>& lines : cases) {
+    map().SetLines(5, 5, lines);
+    Click(At(5, 5));
+    Click(CentreOf(memo));
+    ASSERT_TRUE(memo->hasFocus());
+    Click(At(6, 6));
+    ASSERT_EQ(map().Lines(5, 5).size(), lines.size()) << lines[0];
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), map().Lines(5, 5).begin())) << lines[0];
+  }
+}
+
 TEST_F(EditingTest, EnteringAndLeavingTheMemoMarksTheMapModified) {
   map().Modified = false;
   form->Description.Memo1->setFocus();
