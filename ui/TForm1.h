@@ -73,8 +73,9 @@ class TForm1 : public QWidget {
   void FormMouseMove(int x, int y);
   void FormMouseUp(int x, int y);
   void FormDblClick(int x, int y);
-  void FormMouseWheelDown();
-  void FormMouseWheelUp();
+  // One location per notch of the wheel.
+  void FormMouseWheelDown(int notches);
+  void FormMouseWheelUp(int notches);
   void Edit1KeyDown(int key);
 
   // Navigation.
@@ -129,6 +130,7 @@ class TForm1 : public QWidget {
   QColor ButtonFace() const;
   TWindowColors Colors() const;
 
+  int WheelAngle_ = 0;  // the part of a wheel notch turned so far
   TDialogs& Dialogs_;
   std::unique_ptr<TMap> Map_;
   TFormImages Images_;

@@ -42,9 +42,9 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TForm1::wheelEvent(QWheelEvent* event) {
-  const int dy = event->angleDelta().y();
-  if (dy < 0) FormMouseWheelDown();
-  else if (dy > 0) FormMouseWheelUp();
+  const int notches = TakeWheelNotches(WheelAngle_, event->angleDelta().y());
+  if (notches < 0) FormMouseWheelDown(-notches);
+  else if (notches > 0) FormMouseWheelUp(notches);
   event->ignore();
 }
 
@@ -142,13 +142,13 @@ void TForm1::FormDblClick(int x, int y) {
   }
 }
 
-void TForm1::FormMouseWheelDown() {
-  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - 1);
+void TForm1::FormMouseWheelDown(int notches) {
+  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - notches);
   Redraw(TChange::ViewCentre);
 }
 
-void TForm1::FormMouseWheelUp() {
-  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + 1);
+void TForm1::FormMouseWheelUp(int notches) {
+  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + notches);
   Redraw(TChange::ViewCentre);
 }
 

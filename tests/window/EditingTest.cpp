@@ -259,6 +259,25 @@ TEST_F(EditingTest, WheelMovesTheViewOnly) {
   EXPECT_EQ(form->View.ViewCenterY, -179);
 }
 
+TEST_F(EditingTest, OneLocationPerWheelNotch) {
+  const QPoint p = At(0, 0);
+  struct Step {
+    int angle;
+    int centre;
+  };
+  // Four parts of a notch, two notches at once, and back and forth.
+  const Step steps[] = {{-30, 0},  {-30, 0}, {-30, 0}, {-30, -1}, {-30, -1},
+                        {-30, -1}, {-30, -1}, {-30, -2}, {240, 0}, {90, 0},
+                        {-60, 0},  {90, 1},   {-120, 0}};
+  for (const Step& s : steps) {
+    QWheelEvent e(p, form->mapToGlobal(p), QPoint(), QPoint(0, s.angle), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.get(), &e);
+    EXPECT_EQ(form->View.ViewCenterY, s.centre) << s.angle;
+  }
+  EXPECT_EQ(form->View.CurrentY, 0);
+}
+
 TEST_F(EditingTest, HoverFeedback) {
   map().SetLines(2, -3, {"A", "B"});
   Hover(At(2, -3));
