@@ -94,6 +94,23 @@ TEST_F(EditingTest, MonstersDangerAndRadiation) {
   }
 }
 
+TEST_F(EditingTest, MonsterBoxesShowTheStoredBits) {
+  struct Case {
+    unsigned monsters;
+    bool ticked[4];
+  };
+  const Case cases[] = {{9, {true, false, false, true}},
+                        {6, {false, true, true, false}},
+                        {1, {true, false, false, false}}};
+  for (const Case& c : cases) {
+    map().SetMonsters(2, 2, c.monsters);
+    Click(At(2, 2));
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(form->Side.CheckListBox2->Checked(i), c.ticked[i]) << c.monsters << " item " << i;
+    EXPECT_EQ(map().GetMonsters(2, 2), c.monsters) << "showing writes nothing back";
+  }
+}
+
 TEST_F(EditingTest, TheRadiationBoxShowsWhatWasTypedAndNeverAnOldValue) {
   TRadiationSpin* box = form->Side.spRadiation;
   const QPoint elsewhere(80, 10);  // between two tool buttons

@@ -1,5 +1,7 @@
 // A press reaches only the control it was made on, and a control acts only
 // after a description being typed has been committed.
+#include <gmock/gmock.h>
+
 #include <QTest>
 #include <functional>
 
@@ -110,6 +112,37 @@ TEST_F(PressTest, EveryControlActsAfterTheDescriptionIsCommitted) {
     Click(c.at);
     EXPECT_FALSE(form->Description.Memo1->hasFocus()) << c.name;
     EXPECT_EQ(map().Lines(x, 2), (Texts{"note " + std::to_string(x)})) << c.name;
+  }
+}
+
+TEST_F(PressTest, AClickPastTheWorldsEdgeSelectsTheWrappedLocation) {
+  form->Side.eX->setText("175");
+  // Columns 157..194 are drawn; column 181 shows location -179.
+  Click(At(181, 3));
+  EXPECT_EQ(form->View.CurrentX, -179);
+  EXPECT_EQ(form->View.CurrentY, 3);
+  EXPECT_EQ(form->Side.eX->text(), "-179");
+  EXPECT_EQ(form->windowTitle(), "-179 : 3");
+  ASSERT_TRUE(form->FormClose());
+  EXPECT_THAT(test::ReadAll(work / "config.cfg"),
+              ::testing::HasSubstr("\r\nCurrentX=-179\r\nCurrentY=3\r\n"));
+}
+
+TEST_F(PressTest, ADoubleClickSetsTheMarkerOnlyOnTheMap) {
+  struct Case {
+    const char* name;
+    int y;
+    int markerY;  // 0: the marker stays
+  };
+  // Row -17 is the first row; its top pixel row 19 belongs to the row above.
+  const Case cases[] = {
+      {"column labels", 10, 0}, {"last label row", 20, 0}, {"first row", 21, -17}};
+  for (const Case& c : cases) {
+    form->View.MarkerX = form->View.MarkerY = 0;
+    Click(At(4, -7));
+    DoubleClick(QPoint(At(4, 0).x(), c.y));
+    EXPECT_EQ(form->View.MarkerX, c.markerY ? 4 : 0) << c.name;
+    EXPECT_EQ(form->View.MarkerY, c.markerY) << c.name;
   }
 }
 
