@@ -35,7 +35,6 @@ class TRadiationSpin : public QSpinBox {
   explicit TRadiationSpin(QWidget* parent);
   void stepBy(int steps) override;
   QLineEdit* Editor() const { return lineEdit(); }
-  static constexpr int kNoNumber = -1000;
  signals:
   // Every change by the user: a typed text, also one that is no number yet,
   // or a step.
@@ -48,6 +47,7 @@ class TRadiationSpin : public QSpinBox {
   QString textFromValue(int value) const override;
 
  private:
+  static constexpr int kNoNumber = -1000;
   bool IsNoNumber(const QString& text) const;
 };
 
