@@ -73,8 +73,9 @@ class TForm1 : public QWidget {
   void FormMouseMove(int x, int y);
   void FormMouseUp(int x, int y);
   void FormDblClick(int x, int y);
-  void FormMouseWheelDown();
-  void FormMouseWheelUp();
+  // One location per notch of the wheel.
+  void FormMouseWheelDown(int notches);
+  void FormMouseWheelUp(int notches);
   void Edit1KeyDown(int key);
 
   // Navigation.
@@ -123,11 +124,13 @@ class TForm1 : public QWidget {
   void ConnectEditing();
   void BuildPopupMenu();
   void ShowPopupMenu(int x, int y);
+  void FocusKeyCatcher();
   TGeometry Geometry() const;
   void Report(const Utf8& message);
   QColor ButtonFace() const;
   TWindowColors Colors() const;
 
+  int WheelAngle_ = 0;  // the part of a wheel notch turned so far
   TDialogs& Dialogs_;
   std::unique_ptr<TMap> Map_;
   TFormImages Images_;

@@ -42,31 +42,48 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TForm1::wheelEvent(QWheelEvent* event) {
-  const int dy = event->angleDelta().y();
-  if (dy < 0) FormMouseWheelDown();
-  else if (dy > 0) FormMouseWheelUp();
+  const int notches = TakeWheelNotches(WheelAngle_, event->angleDelta().y());
+  if (notches < 0) FormMouseWheelDown(-notches);
+  else if (notches > 0) FormMouseWheelUp(notches);
   event->ignore();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
   if (watched == Description.Memo1) {
-    if (event->type() == QEvent::FocusIn) Memo1Enter();
-    else if (event->type() == QEvent::FocusOut) Memo1Exit();
-  } else if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-    const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
-                            {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    for (const auto& c : codes)
-      if (c[0] == key) Edit1KeyDown(c[1]);
+    if (type == QEvent::FocusIn) Memo1Enter();
+    else if (type == QEvent::FocusOut) Memo1Exit();
+  } else if (watched == Edit1) {
+    if (type == QEvent::KeyPress) {
+      const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
+                              {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      for (const auto& c : codes)
+        if (c[0] == key) Edit1KeyDown(c[1]);
+    }
+  } else if (watched == Side.Panel1 || watched == Description.Panel2 ||
+             watched == Status.StatusBar1) {
+    // The panels are controls of their own: what their controls leave of a
+    // press must not reach the map under them.
+    if (press || type == QEvent::MouseButtonRelease) return true;
+  } else if (press) {
+    // A control that does not take the focus itself: it acts only after a
+    // description being typed has been committed.
+    FocusKeyCatcher();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
-  // Taking the focus first commits a description being edited to the
-  // location it was typed for.
+void TForm1::FocusKeyCatcher() {
+  // Taking the focus commits a description being edited to the location it
+  // was typed for.
   Edit1->clear();
   Edit1->setFocus(Qt::MouseFocusReason);
+}
+
+void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
+  FocusKeyCatcher();
   if (InMinimapClickArea(x, y)) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     View.ViewCenterX = View.CurrentX = m.X;
@@ -125,13 +142,13 @@ void TForm1::FormDblClick(int x, int y) {
   }
 }
 
-void TForm1::FormMouseWheelDown() {
-  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - 1);
+void TForm1::FormMouseWheelDown(int notches) {
+  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - notches);
   Redraw(TChange::ViewCentre);
 }
 
-void TForm1::FormMouseWheelUp() {
-  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + 1);
+void TForm1::FormMouseWheelUp(int notches) {
+  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + notches);
   Redraw(TChange::ViewCentre);
 }
 

@@ -21,6 +21,16 @@ void TForm1::ConnectEditing() {
   connect(ToolBar.bExcel, &QToolButton::clicked, this, &TForm1::bExcelClick);
   Description.Memo1->installEventFilter(this);
   Edit1->installEventFilter(this);
+  // Controls that act on a press without taking the focus (see eventFilter).
+  for (QWidget* control : ToolBar.Buttons()) control->installEventFilter(this);
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           Side.CheckListBox1, Side.CheckListBox2, Side.imgEmpty, Side.Ground[0], Side.Ground[1],
+           Side.Ground[2], Side.Ground[3], Side.cbDanger, Description.Panel7})
+    control->installEventFilter(this);
+  // The panels, for what their controls leave of a press.
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{Side.Panel1, Description.Panel2, Status.StatusBar1})
+    panel->installEventFilter(this);
 }
 
 void TForm1::ShowCurrentLocation() {
@@ -41,9 +51,9 @@ void TForm1::ShowCurrentLocation() {
   setWindowTitle(QString("%1 : %2").arg(x).arg(y));
   Side.eX->setText(QString::number(x));
   Side.eY->setText(QString::number(y));
-  QStringList lines;
-  for (const std::string_view line : map.Lines(x, y)) lines << Cp1251ToQString(line);
-  Description.Memo1->setPlainText(lines.join('\n'));
+  const TLines& lines = map.Lines(x, y);
+  Description.Memo1->setPlainText(
+      Cp1251ToQString(JoinMemoText(std::vector<std::string_view>(lines.begin(), lines.end()))));
   View.Updating = false;
 }
 
