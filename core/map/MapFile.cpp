@@ -143,13 +143,17 @@ class TMapFileReader {
 
   std::vector<TPortalLink> TakeLinks() { return std::move(links_); }
 
+  // Each byte is stored as it is read, so that a file cut inside a record
+  // keeps what it holds of it.
   bool ReadVersion0(Utf8& error) {
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
       for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-        unsigned char b[3];
-        for (unsigned char& c : b)
+        const int i = CellIndex(x, y);
+        for (std::vector<uint8_t>* plane : {&map_.ground_, &map_.second_, &map_.third_}) {
+          unsigned char c;
           if (!in_.Get(c, error)) return false;
-        Store(CellIndex(x, y), b);
+          (*plane)[i] = c;
+        }
       }
     }
     return true;
@@ -171,13 +175,13 @@ class TMapFileReader {
     uint8_t* const third = map_.third_.data();
     int pos = 0;
     while (pos < kCells) {
-      if (!Need(2, error)) return false;
+      if (!Need(2, error)) return KeepPartialCell(pos);
       if (static_cast<unsigned char>(cur_[0]) < 0x80) {
         pos += static_cast<unsigned char>(cur_[0]) * 256 + static_cast<unsigned char>(cur_[1]);
         cur_ += 2;
         continue;
       }
-      if (!Need(3, error)) return false;
+      if (!Need(3, error)) return KeepPartialCell(pos);
       // A run of stored cells, taken while whole records are in the room.
       // The pointers are locals: the plane bytes written could alias members.
       int column = pos % kSide, row = pos / kSide;
@@ -207,6 +211,17 @@ class TMapFileReader {
       SeekZeros();
     }
     return true;
+  }
+
+  // The file ended (or failed) inside the record at `pos`: the ground byte
+  // of a cell record, and its second byte, are stored if they were read.
+  bool KeepPartialCell(int pos) {
+    const auto have = static_cast<size_t>(fill_ - cur_);
+    if (have == 0 || static_cast<unsigned char>(cur_[0]) < 0x80) return false;
+    const int i = CellIndex(pos % kSide + kMinCoord, pos / kSide + kMinCoord);
+    map_.ground_[i] = static_cast<uint8_t>(cur_[0]);
+    if (have > 1) map_.second_[i] = static_cast<uint8_t>(cur_[1]);
+    return false;
   }
 
   bool ReadDescriptions(Utf8& error) {
@@ -494,12 +509,6 @@ class TMapFileReader {
     return got > 0;
   }
 
-  void Store(int i, const unsigned char* b) {
-    map_.ground_[i] = b[0];
-    map_.second_[i] = b[1];
-    map_.third_[i] = b[2];
-  }
-
   static constexpr size_t kChunk = size_t{1} << 16;
 
   TMap& map_;
@@ -533,7 +542,9 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
   int got = 0;
   Utf8 error;
   while (got < 4 && in.Get(head[got], error)) ++got;
-  if (got >= 3 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
+  // A file too short for the magic and the version is a cut-off file like
+  // any other, whatever its first bytes are.
+  if (got == 4 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
     file.reset();  // closed before the import opens it again
     if (head[0] == '#' && head[1] == 'B' && head[2] == 'E') return ImportGameMap(name, fs);
     result.message = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
