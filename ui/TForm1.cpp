@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ui/QtText.h"
+#include "ui/TFormSetup.h"
 #include "render/pictures/TPictures.h"
 
 namespace vr {
@@ -19,6 +20,7 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Dialogs_(d
   resize(742, 580);
   BuildControls();
   ConnectEditing();
+  connect(ToolBar.BitBtn7, &QToolButton::clicked, this, &TForm1::BitBtn7Click);
   BuildPopupMenu();
   setMouseTracking(true);
   Timer1.setInterval(100);
@@ -71,10 +73,12 @@ void TForm1::FormCreate() {
   Timer1.start();
 }
 
-bool TForm1::FormClose() {
-  // A description still being typed belongs to the map that is about to be
-  // saved; moving the focus away commits it.
+void TForm1::CommitDescription() {
   if (Description.Memo1->hasFocus()) Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TForm1::FormClose() {
+  CommitDescription();
   if (Map_->Modified &&
       Dialogs_.Confirm(this, ToQString(u8"Сохранить текущую карту ") +
                                  PathToQString(Settings.FileName))) {
@@ -88,6 +92,15 @@ bool TForm1::FormClose() {
   Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View).message);
   Timer1.stop();
   return true;
+}
+
+void TForm1::BitBtn7Click() {
+  TFormSetup dialog(Dialogs_, this);
+  dialog.ShowSettings(Settings);
+  if (dialog.exec() != TFormSetup::kOk) return;
+  dialog.ReadSettings(Settings);
+  View.Updating = false;
+  Redraw(TChange::Settings);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -52,6 +52,7 @@ class TForm1 : public QWidget {
   void FormCreate();
   // False when the window must stay open.
   bool FormClose();
+  void BitBtn7Click();  // the settings dialog
 
   // The one way to bring the screen up to date after a change: runs exactly
   // the redraws that kind of change needs, in the order the window needs.
@@ -118,6 +119,9 @@ class TForm1 : public QWidget {
   void DrawMinimapPanel();
   void ShowCurrentLocation();
   void RebuildTerrainTiles();
+  // A description being typed belongs to the map as it is now; moving the
+  // focus away commits it.
+  void CommitDescription();
 
   void BuildControls();
   void ConnectEditing();
