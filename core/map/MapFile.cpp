@@ -551,6 +551,7 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
   if (got == 4 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
     file.reset();  // closed before the import opens it again
     if (head[0] == '#' && head[1] == 'B' && head[2] == 'E') return ImportGameMap(name, fs);
+    result.recognised = false;
     result.message = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
     return result;
   }

@@ -374,6 +374,7 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
     const TLoadResult r = m->LoadFromFile(dir / c.file, name);
     EXPECT_EQ(Bytes(r.message), c.message) << c.file;
     EXPECT_EQ(r.opened, c.file != "missing.rqm") << c.file;
+    EXPECT_EQ(r.recognised, c.file != "junk.rqm") << c.file;
     EXPECT_EQ(name, c.nameChanges ? dir / c.file : "old") << c.file;
     EXPECT_EQ(m->Modified, c.modified) << c.file;
     EXPECT_EQ(m->GetTerrain(3, 4), c.file == "game.rqm" ? 2u : 0u) << c.file;
