@@ -34,6 +34,8 @@ struct TSettings {
   int32_t Danger = 0;
   std::string FileName;  // path bytes of this machine
   int32_t Scale = 20;    // pixels per location; its default is its initial value
+
+  bool operator==(const TSettings&) const = default;
 };
 
 // Sets the colours, the switches and Danger; leaves Scale and FileName.

@@ -52,6 +52,12 @@ class TForm1 : public QWidget {
   void FormCreate();
   // False when the window must stay open.
   bool FormClose();
+  void BitBtn7Click();  // the settings dialog
+
+  // Map files: save, load in place of this map, lay others over it.
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void BitBtn1Click();
 
   // The one way to bring the screen up to date after a change: runs exactly
   // the redraws that kind of change needs, in the order the window needs.
@@ -119,6 +125,17 @@ class TForm1 : public QWidget {
   void DrawMinimapPanel();
   void ShowCurrentLocation();
   void RebuildTerrainTiles();
+  // A description being typed belongs to the map as it is now; moving the
+  // focus away commits it.
+  void CommitDescription();
+  // "Сохранить текущую карту " and the current map file.
+  QString SaveQuestion() const;
+  // Saves the map to the current map file; false, with the error shown,
+  // when it could not be written.
+  bool SaveCurrentMap();
+  // Before the map is replaced: false when the user keeps it, or when saving
+  // it failed.
+  bool SaveBeforeReplacing();
 
   void BuildControls();
   void ConnectEditing();

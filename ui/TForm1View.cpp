@@ -78,12 +78,14 @@ void TForm1::Redraw(TChange what) {
     case TChange::MinimapOrigin:
       DrawMinimapPanel();
       break;
+    // After a whole map is read the side panel shows it too: kept as it was,
+    // the memo would write the old map's description into the new one.
     case TChange::Jump:
+    case TChange::WholeMap:
       BuildMinimap();
       FormPaint();
       ShowCurrentLocation();
       break;
-    case TChange::WholeMap:
     case TChange::Route:
       BuildMinimap();
       FormPaint();

@@ -27,6 +27,18 @@ class RedrawTest : public test::TFormFixture {
     form->Redraw(TChange::Settings);
   }
 
+  // A map file with grass where the view is.
+  std::string OtherMap() {
+    TMap other;
+    for (int x = -3; x <= 3; ++x) {
+      other.SetUnexplored(x, x, false);
+      other.SetTerrain(x, x, 2);
+    }
+    std::string ignored;
+    EXPECT_TRUE(other.SaveToFile(work / "other.rqm", ignored).saved);
+    return work / "other.rqm";
+  }
+
   void Wheel(int delta) {
     const QPoint p = At(0, 0);
     QWheelEvent e(p, form->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -62,6 +74,17 @@ TEST_F(RedrawTest, TheSurfaceAfterEachActionIsAFullRedraw) {
       {"drag on the map", [&] { Drag(At(1, 1), At(3, 2)); }},
       {"marker button", [&] { QTest::mouseClick(form->ToolBar.BitBtn6, Qt::LeftButton); }},
       {"window resized", [&] { form->resize(900, 640); }},
+      {"map loaded",
+       [&] {
+         dialogs.choices = {TAnswer::No};
+         dialogs.openAnswers = {{QString::fromStdString(OtherMap())}};
+         QTest::mouseClick(form->ToolBar.BitBtn3, Qt::LeftButton);
+       }},
+      {"maps merged",
+       [&] {
+         dialogs.openAnswers = {{QString::fromStdString(OtherMap())}};
+         QTest::mouseClick(form->ToolBar.BitBtn1, Qt::LeftButton);
+       }},
   };
   for (const Case& c : cases) {
     c.act();
