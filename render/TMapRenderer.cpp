@@ -217,8 +217,10 @@ void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, 
     show(QRect(0, 0, g.W, g.H));
   }
   // The white edge along the top of the map and down its left side.
-  FillRect(win, 276, 0, g.W + 291 - 276 + 1, 1, kWhite);
-  FillRect(win, 276, 0, 1, win.height, kWhite);
+  // The top line runs on 20 pixels past the window's right edge (clipped).
+  const int edgeEnd = kPanelWidth + g.W + 20;
+  FillRect(win, kMapEdgeX, 0, edgeEnd - kMapEdgeX + 1, 1, kWhite);
+  FillRect(win, kMapEdgeX, 0, 1, win.height, kWhite);
 }
 
 void TMapRenderer::DrawTerrainCell(const TPixels& img, const TSources& src, const TGeometry& g,

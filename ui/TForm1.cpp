@@ -61,12 +61,11 @@ void TForm1::FormCreate() {
   View.Updating = true;
   SetDefaultSettings(Settings);
   Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View).message);
-  RebuildTerrainTiles();
   if (!Settings.FileName.empty() && LocalFileSystem().Exists(Settings.FileName))
     Report(Map_->LoadFromFile(Settings.FileName, Settings.FileName).message);
   View.Updating = false;
-  BuildMinimap();
-  FormResize();
+  // Everything the settings and the map decide: tiles, minimap, layout.
+  Redraw(TChange::Settings);
   BitBtn6Click();
   View.AnimTick = 0;
   Timer1.start();
@@ -113,7 +112,7 @@ void TForm1::RebuildTerrainTiles() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FormResize();
+  Redraw(TChange::WindowSize);
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {

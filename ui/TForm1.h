@@ -8,6 +8,7 @@
 
 #include "core/Settings.h"
 #include "core/TConfig.h"
+#include "ui/TChange.h"
 #include "ui/TDialogs.h"
 #include "ui/TToolBar.h"
 #include "ui/TSidePanel.h"
@@ -51,19 +52,13 @@ class TForm1 : public QWidget {
   void FormCreate();
   // False when the window must stay open.
   bool FormClose();
-  void RebuildTerrainTiles();
 
-  // Drawing.
-  void FormResize();
-  void FormPaint();
-  void DrawMap();
-  void BuildMinimap();
-  void DrawMinimapPanel();
-  void ScrollMinimap(int dx, int dy);
+  // The one way to bring the screen up to date after a change: runs exactly
+  // the redraws that kind of change needs, in the order the window needs.
+  void Redraw(TChange what);
   void Timer1Timer();
 
   // Editing the current location.
-  void ShowCurrentLocation();
   void GroundClick(int terrain);  // Ground0Click .. Ground3Click
   void imgEmptyClick();
   void CheckListBox1ClickCheck();
@@ -115,6 +110,15 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The redraws that Redraw chooses from.
+  void FormResize();
+  void FormPaint();
+  void DrawMap();
+  void BuildMinimap();
+  void DrawMinimapPanel();
+  void ShowCurrentLocation();
+  void RebuildTerrainTiles();
+
   void BuildControls();
   void ConnectEditing();
   void BuildPopupMenu();

@@ -13,7 +13,7 @@
 namespace vr {
 namespace {
 
-bool InMainMap(int x, int y) { return x >= 281 && y >= 21; }
+bool InMainMap(int x, int y) { return x >= kMapPressLeft && y >= kMapPressTop; }
 
 }  // namespace
 
@@ -71,20 +71,20 @@ void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     View.ViewCenterX = View.CurrentX = m.X;
     View.ViewCenterY = View.CurrentY = m.Y;
-    DrawMinimapPanel();
-    DrawMap();
-    ShowCurrentLocation();
+    Redraw(TChange::View);
     return;
   }
-  if (const auto step = MinimapArrowAt(x, y)) ScrollMinimap(step->Dx, step->Dy);
+  if (const auto step = MinimapArrowAt(x, y)) {
+    ScrollMinimap(View, step->Dx, step->Dy);
+    Redraw(TChange::MinimapOrigin);
+  }
   if (!InMainMap(x, y)) return;
   const TGeometry g = Geometry();
   const TLocation at = g.MapPixelToLocation(x, y);
   if (button == Qt::LeftButton) {
     View.CurrentX = WrapCoord(at.X);
     View.CurrentY = WrapCoord(at.Y);
-    DrawMap();
-    ShowCurrentLocation();
+    Redraw(TChange::CurrentLocation);
   } else if (button == Qt::RightButton) {
     ShowPopupMenu(WrapCoord(at.X), WrapCoord(at.Y));
   }
@@ -115,14 +115,11 @@ void TForm1::FormMouseUp(int x, int y) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     moved = DragMinimap(View, m.X, m.Y);
   }
-  if (!moved) return;
-  DrawMinimapPanel();
-  DrawMap();
-  ShowCurrentLocation();
+  if (moved) Redraw(TChange::View);
 }
 
 void TForm1::FormDblClick(int x, int y) {
-  if (x > 280 && y > 20) {
+  if (InMainMap(x, y)) {
     View.MarkerX = View.CurrentX;
     View.MarkerY = View.CurrentY;
   }
@@ -130,21 +127,20 @@ void TForm1::FormDblClick(int x, int y) {
 
 void TForm1::FormMouseWheelDown() {
   View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - 1);
-  FormPaint();
+  Redraw(TChange::ViewCentre);
 }
 
 void TForm1::FormMouseWheelUp() {
   View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + 1);
-  FormPaint();
+  Redraw(TChange::ViewCentre);
 }
 
 void TForm1::Edit1KeyDown(int key) {
   const TGeometry g = Geometry();
   const std::optional<int> moves = ArrowKey(View, key, g.HalfCols, g.HalfRows);
   if (!moves) return;
-  for (int i = 0; i < *moves; ++i) DrawMinimapPanel();
-  DrawMap();
-  ShowCurrentLocation();
+  // The minimap panel changes only when the view centre moved.
+  Redraw(*moves > 0 ? TChange::View : TChange::CurrentLocation);
 }
 
 void TForm1::eXChange() {
@@ -154,9 +150,7 @@ void TForm1::eXChange() {
                                           View.CurrentY);
   if (!target) return;
   GoToLocation(View, target->first, target->second);
-  BuildMinimap();
-  FormPaint();
-  ShowCurrentLocation();
+  Redraw(TChange::Jump);
 }
 
 void TForm1::BitBtn6Click() {
@@ -170,7 +164,7 @@ void TForm1::BitBtn6Click() {
 void TForm1::Panel7Click() {
   const int x = View.CurrentX, y = View.CurrentY;
   Map_->SetMark(x, y, 1 - static_cast<int>(Map_->GetMark(x, y)));
-  DrawMap();
+  Redraw(TChange::LocationDetail);
 }
 
 void TForm1::bExcelClick() { Dialogs_.ShowMessage(this, ToQString(u8"Не в этой версии :)")); }

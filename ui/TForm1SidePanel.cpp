@@ -51,18 +51,12 @@ void TForm1::GroundClick(int terrain) {
   Map_->SetUnexplored(View.CurrentX, View.CurrentY, false);
   Map_->SetTerrain(View.CurrentX, View.CurrentY, terrain);
   Map_->ApplyDefaultDanger(View.CurrentX, View.CurrentY);
-  BuildMinimap();
-  DrawMinimapPanel();
-  DrawMap();
-  ShowCurrentLocation();
+  Redraw(TChange::LocationTerrain);
 }
 
 void TForm1::imgEmptyClick() {
   Map_->SetUnexplored(View.CurrentX, View.CurrentY, true);
-  BuildMinimap();
-  DrawMinimapPanel();
-  DrawMap();
-  ShowCurrentLocation();
+  Redraw(TChange::LocationTerrain);
 }
 
 void TForm1::CheckListBox1ClickCheck() {
@@ -76,9 +70,7 @@ void TForm1::CheckListBox1ClickCheck() {
   Map_->SetBuildings(x, y, checked(4));
   Map_->ApplyDefaultDanger(x, y);
   Map_->BuildPortalLinks();
-  BuildMinimap();
-  DrawMinimapPanel();
-  DrawMap();
+  Redraw(TChange::LocationFlags);
 }
 
 void TForm1::CheckListBox2Click() {
@@ -92,7 +84,7 @@ void TForm1::CheckListBox2Click() {
 void TForm1::cbDangerChange() {
   if (View.Updating) return;
   Map_->SetDanger(View.CurrentX, View.CurrentY, std::max(0, Side.cbDanger->currentIndex()));
-  DrawMap();
+  Redraw(TChange::LocationDetail);
 }
 
 void TForm1::spRadiationChange() {
@@ -102,7 +94,7 @@ void TForm1::spRadiationChange() {
   int32_t value = 0;
   if (!ParseInt32(QStringToCp1251(Side.spRadiation->text()), value)) value = 0;
   Map_->SetRadiation(View.CurrentX, View.CurrentY, std::max(0, value));
-  DrawMap();
+  Redraw(TChange::LocationDetail);
 }
 
 void TForm1::Memo1Enter() {

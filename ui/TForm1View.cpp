@@ -16,8 +16,8 @@ void TForm1::FormResize() {
     Images_.Surface = surface;
   }
   const int top = Description.Panel2->y();
-  Description.Panel2->resize(271, std::max(0, h - top - TStatusBar::kHeight));
-  Description.Memo1->setGeometry(0, 0, 271, Description.Panel2->height());
+  Description.Panel2->resize(kPanelWidth, std::max(0, h - top - TStatusBar::kHeight));
+  Description.Memo1->setGeometry(0, 0, kPanelWidth, Description.Panel2->height());
   Description.Panel7->raise();
   LayoutStatusBar(Status, w, h);
   FormPaint();
@@ -44,12 +44,59 @@ void TForm1::DrawMinimapPanel() {
   if (!Map_) return;
   TMinimapRenderer(*Map_, Settings, Images_.Rulers)
       .DrawMinimapPanel(View, Colors(), Images_.imgMini, Images_.Surface);
-  update(QRect(0, 25, 271, 271));
+  update(QRect(0, kMiniPanelTop, kMiniPanelSize, kMiniPanelSize));
 }
 
-void TForm1::ScrollMinimap(int dx, int dy) {
-  vr::ScrollMinimap(View, dx, dy);
-  DrawMinimapPanel();
+void TForm1::Redraw(TChange what) {
+  switch (what) {
+    case TChange::LocationDetail:
+      DrawMap();
+      break;
+    case TChange::LocationFlags:
+      BuildMinimap();
+      DrawMinimapPanel();
+      DrawMap();
+      break;
+    case TChange::LocationTerrain:
+      BuildMinimap();
+      DrawMinimapPanel();
+      DrawMap();
+      ShowCurrentLocation();
+      break;
+    case TChange::CurrentLocation:
+      DrawMap();
+      ShowCurrentLocation();
+      break;
+    case TChange::View:
+      DrawMinimapPanel();
+      DrawMap();
+      ShowCurrentLocation();
+      break;
+    case TChange::ViewCentre:
+      FormPaint();
+      break;
+    case TChange::MinimapOrigin:
+      DrawMinimapPanel();
+      break;
+    case TChange::Jump:
+      BuildMinimap();
+      FormPaint();
+      ShowCurrentLocation();
+      break;
+    case TChange::WholeMap:
+    case TChange::Route:
+      BuildMinimap();
+      FormPaint();
+      break;
+    case TChange::Settings:
+      RebuildTerrainTiles();
+      BuildMinimap();
+      FormResize();
+      break;
+    case TChange::WindowSize:
+      FormResize();
+      break;
+  }
 }
 
 void TForm1::Timer1Timer() {

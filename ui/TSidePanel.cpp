@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "core/TGeometry.h"
 #include "render/pictures/TPictures.h"
 
 namespace vr {
@@ -63,7 +64,7 @@ TSidePanel BuildSidePanel(QWidget* form) {
   TSidePanel p;
   p.Panel1 = new QFrame(form);
   p.Panel1->setObjectName("Panel1");
-  p.Panel1->setGeometry(0, 298, 271, 79);
+  p.Panel1->setGeometry(0, 298, kPanelWidth, 79);
   p.Panel1->setAutoFillBackground(true);
   QWidget* panel = p.Panel1;
 
@@ -124,7 +125,7 @@ TDescriptionPanel BuildDescriptionPanel(QWidget* form) {
   TDescriptionPanel d;
   d.Panel2 = new QFrame(form);
   d.Panel2->setObjectName("Panel2");
-  d.Panel2->setGeometry(0, 376, 271, 100);
+  d.Panel2->setGeometry(0, 376, kPanelWidth, 100);
   d.Memo1 = new QPlainTextEdit(d.Panel2);
   d.Memo1->setObjectName("Memo1");
   d.Memo1->setFocusPolicy(Qt::ClickFocus);

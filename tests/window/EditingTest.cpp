@@ -157,7 +157,7 @@ TEST_F(EditingTest, DraggingTheMainMap) {
                         {"one down-left", 0, -1, 0}};
   for (const Case& c : cases) {
     form->View.ViewCenterX = form->View.CurrentX = 0;
-    form->FormPaint();
+    form->Redraw(TChange::ViewCentre);
     Drag(At(c.pressX, 0), At(c.releaseX, 0));
     EXPECT_EQ(form->View.ViewCenterX, c.centre) << c.name;
     EXPECT_EQ(form->View.CurrentX, c.pressX) << c.name;
