@@ -1,6 +1,7 @@
 #include "ui/TDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 
 namespace vr {
@@ -13,5 +14,7 @@ bool TQtDialogs::Confirm(QWidget* parent, const QString& text) {
   return QMessageBox::question(parent, QApplication::applicationName(), text,
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
+
+int TQtDialogs::ShowModal(QDialog& window) { return window.exec(); }
 
 }  // namespace vr

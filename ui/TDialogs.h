@@ -2,12 +2,13 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 namespace vr {
 
-// Every message box and file dialog of the program goes through this, so
-// that tests can answer them.
+// Every message box, file dialog and modal window of the program goes
+// through this, so that tests can answer them.
 class TDialogs {
  public:
   virtual ~TDialogs() = default;
@@ -15,6 +16,9 @@ class TDialogs {
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
   // A question with Yes and No; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  // Shows one of the program's own windows modally until it closes; returns
+  // its result code.
+  virtual int ShowModal(QDialog& window) = 0;
 };
 
 // The platform's own boxes.
@@ -22,6 +26,7 @@ class TQtDialogs final : public TDialogs {
  public:
   void ShowMessage(QWidget* parent, const QString& text) override;
   bool Confirm(QWidget* parent, const QString& text) override;
+  int ShowModal(QDialog& window) override;
 };
 
 }  // namespace vr
