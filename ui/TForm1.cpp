@@ -117,7 +117,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect(), Images_.Surface, event->rect());
+  for (const QRect& r : event->region()) painter.drawImage(r, Images_.Surface, r);
 }
 
 QColor TForm1::ButtonFace() const { return palette().color(QPalette::Button); }

@@ -100,9 +100,12 @@ void TForm1::Redraw(TChange what) {
 }
 
 void TForm1::Timer1Timer() {
-  TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
-      .AnimationTick(View, Images_.imgPart, Images_.Surface);
-  update(QRect(kPanelWidth, 0, width() - kPanelWidth, height()));
+  // Only what the step drew is shown again: an idle window costs as much as
+  // its animated cells, whatever its size.
+  const QRegion drawn = TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
+                            .AnimationTick(View, Images_.imgPart, Images_.Surface);
+  View.AnimTick = NextAnimTick(View.AnimTick);
+  if (!drawn.isEmpty()) update(drawn);
 }
 
 }  // namespace vr

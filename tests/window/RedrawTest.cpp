@@ -1,5 +1,6 @@
 // Every action redraws all that it changed: after it, the window surface is
 // the same as after redrawing everything from scratch.
+#include <QPaintEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -68,6 +69,35 @@ TEST_F(RedrawTest, TheSurfaceAfterEachActionIsAFullRedraw) {
     form->Redraw(TChange::Settings);
     EXPECT_TRUE(after == form->Images().Surface) << c.name;
   }
+}
+
+// Records the areas the window is asked to paint.
+class TPaintSpy : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted |= static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+TEST_F(RedrawTest, ATimerTickRepaintsOnlyWhatItAnimated) {
+  QApplication::processEvents();
+  TPaintSpy spy;
+  form->installEventFilter(&spy);
+  form->View.AnimTick = 0;  // even: portals too
+  form->Timer1Timer();
+  QApplication::processEvents();
+  form->removeEventFilter(&spy);
+  const TGeometry g(form->width(), form->height(), form->Settings.Scale, form->View);
+  const auto middle = [&](int x, int y) {
+    return QPoint(g.WindowCellX(x) + g.Scale / 2, g.CellY(y) + g.Scale / 2);
+  };
+  EXPECT_TRUE(spy.painted.contains(middle(2, 2))) << "the portal";
+  EXPECT_TRUE(spy.painted.contains(middle(0, 0))) << "the marker";
+  EXPECT_FALSE(spy.painted.contains(middle(-5, 5))) << "a plain location";
+  EXPECT_LT(spy.painted.boundingRect().width() * spy.painted.boundingRect().height(),
+            (g.W * g.H) / 20);
 }
 
 }  // namespace
