@@ -91,6 +91,10 @@ class TForm1 : public QWidget {
   void bExcelClick();
   void N001Click(QAction* item);
 
+  // The search window and the information window.
+  void SpeedButton3Click();
+  void SpeedButton1Click();
+
   const TFormImages& Images() const { return Images_; }
   TToolBar ToolBar;
   TSidePanel Side;
