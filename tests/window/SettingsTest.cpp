@@ -1,6 +1,5 @@
 #include <QGroupBox>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "TFormFixture.h"
