@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/map/TLineSieve.h"
+
 namespace vr {
 
 TMap::TMap()
@@ -55,7 +57,7 @@ void TMap::ApplyDefaultDanger(int x, int y) {
 
 bool TMap::AddUniqueLine(int x, int y, std::string_view line) {
   TLines& lines = lines_[LinesIdx(x, y)];
-  if (line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end()) return false;
+  if (!TLineSieve(lines).Admits(line)) return false;
   return Append(lines, Keep(line));
 }
 
