@@ -55,6 +55,7 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
     result.opened = false;
     return result;
   }
+  result.recognised = true;
   // On the stack: a large heap block here would make the allocator merge
   // every small block a previous Clear freed, instead of reusing them.
   TByteReader in(*file);

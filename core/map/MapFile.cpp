@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/map/TLineSieve.h"
@@ -496,8 +497,16 @@ class TMapFileReader {
 };
 
 TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
+  return Load(name, fileName, fs, /*whole=*/false);
+}
+
+TLoadResult TMap::LoadWholeMap(const std::string& name, std::string& fileName, TFileSystem& fs) {
+  return Load(name, fileName, fs, /*whole=*/true);
+}
+
+TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSystem& fs, bool whole) {
   TLoadResult result;
-  Modified = false;
+  if (!whole) Modified = false;
   std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.message);
   if (!file) {
     result.opened = false;
@@ -510,22 +519,42 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
   int got = 0;
   Utf8 error;
   while (got < 4 && in.Get(head[got], error)) ++got;
+  const Utf8 unknown = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
   // A file too short for the magic and the version is a cut-off file like
   // any other, whatever its first bytes are.
   if (got == 4 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
     file.reset();  // closed before the import opens it again
-    if (head[0] == '#' && head[1] == 'B' && head[2] == 'E') return ImportGameMap(name, fs);
-    result.message = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
+    if (!(head[0] == '#' && head[1] == 'B' && head[2] == 'E')) {
+      result.message = unknown;
+      return result;
+    }
+    if (!whole) return ImportGameMap(name, fs);
+    // The map is replaced only once the file could be opened again.
+    auto fresh = std::make_unique<TMap>();
+    result = fresh->ImportGameMap(name, fs);
+    if (result.recognised) Swap(*fresh);
     return result;
   }
+  const int version = got == 4 ? head[3] : -1;  // -1: the file ended before it
+  if (whole) {
+    // What this reader cannot read must not cost the map it replaces.
+    if (version > 1) {
+      result.message = unknown;
+      return result;
+    }
+    // Cleared, not made anew: the planes and the text blocks are reused.
+    Clear();
+    Modified = false;
+  }
+  result.recognised = version <= 1;
   // A map without lines takes all its lines from this file: the links are
   // read with them.
-  const bool gatherLinks = !anyLines_ && got == 4 && head[3] == 1;
+  const bool gatherLinks = !anyLines_ && version == 1;
   if (got == 4) {
     TMapFileReader reader(*this, in, gatherLinks);
-    if (head[3] == 0) {
+    if (version == 0) {
       reader.ReadVersion0(error);
-    } else if (head[3] == 1) {
+    } else if (version == 1) {
       reader.ReadVersion1(error);
       anyLines_ = true;
       if (gatherLinks) {
