@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -505,6 +507,52 @@ TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndTheState) {
     EXPECT_TRUE(map->Modified) << step;
     EXPECT_EQ(fileName, "current") << step;
     EXPECT_EQ(dir.EntryCount(), 1) << "temporary file left behind at step " << step;
+  }
+}
+
+// A save replaces the file with a new one: the new file takes the old one's
+// mode, and a file that did not exist gets the mode the umask leaves.
+TEST_F(MapFileTest, SaveKeepsTheModeOfTheFileItReplaces) {
+  struct Case {
+    const char* name;
+    int existing;  // the old file's mode, or -1 when there is none
+    bool throughLink;
+    mode_t umask;
+    int expected;
+  };
+  const Case cases[] = {
+      {"0644 under a stricter umask", 0644, false, 077, 0644},
+      {"0600 under the usual umask", 0600, false, 022, 0600},
+      {"0664", 0664, false, 077, 0664},
+      {"0640 through a link", 0640, true, 022, 0640},
+      {"new, umask 022", -1, false, 022, 0644},
+      {"new, umask 077", -1, false, 077, 0600},
+      {"new, umask 002", -1, false, 002, 0664},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir / "mode.rqm", link = dir / "link.rqm";
+    std::remove(target.c_str());
+    std::remove(link.c_str());
+    if (c.existing >= 0) {
+      WriteAll(target, "the previous map");
+      ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(c.existing)), 0);
+    }
+    if (c.throughLink) {
+      ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    }
+    const mode_t old = ::umask(c.umask);
+    const TSaveResult r = map->SaveToFile(c.throughLink ? link : target, fileName);
+    ::umask(old);
+    ASSERT_TRUE(r.saved) << Bytes(r.message);
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.expected));
+    EXPECT_EQ(ReadAll(target).substr(0, 4), "RQM\x01");
+    if (c.throughLink) {
+      ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+    }
   }
 }
 
