@@ -389,4 +389,31 @@ void BM_LoadMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMap)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
+// LoadWholeMap, as the load command reads a map in place of the current one:
+// the Clear of the map it replaces is part of the time.
+void BM_LoadWholeMap(benchmark::State& state) {
+  const std::string& bytes = SavedBytes();
+  const std::string path = Dir().File("full.rqm");
+  std::string buffer(bytes.size(), '\0');
+  static TMap* const map = new TMap;
+  double opTotal = 0, plainTotal = 0;
+  for (auto _ : state) {
+    std::string fileName;
+    auto t0 = Clock::now();
+    const vr::TLoadResult r = map->LoadWholeMap(path, fileName);
+    const double op = Since(t0);
+    if (!r.recognised || !r.message.empty()) Fail("load failed");
+    t0 = Clock::now();
+    PlainRead(path, buffer);
+    const double pl = Since(t0);
+    state.SetIterationTime(op);
+    opTotal += op;
+    plainTotal += pl;
+  }
+  if (map->Lines(0, 0) != FullMap().Lines(0, 0) || map->PortalLinks() != FullMap().PortalLinks())
+    Fail("the loaded map differs from the saved one");
+  Report(state, "load-whole", "plain-read", opTotal, plainTotal);
+}
+BENCHMARK(BM_LoadWholeMap)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
 }  // namespace

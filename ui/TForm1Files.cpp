@@ -38,16 +38,11 @@ void TForm1::BitBtn3Click() {
   CommitDescription();
   const QStringList chosen = Dialogs_.OpenFileNames(this, MapFilter());
   if (chosen.isEmpty() || !SaveBeforeReplacing()) return;
-  // Read into a map of its own, so that a file that cannot be read leaves
-  // this map, its name, its state and its links as they are.
-  auto loaded = std::make_unique<TMap>();
-  std::string fileName = Settings.FileName;
-  const TLoadResult result = loaded->LoadFromFile(QStringToPath(chosen.front()), fileName);
+  // A file that cannot be read leaves this map, its name, its state and its
+  // links as they are.
+  const TLoadResult result = Map_->LoadWholeMap(QStringToPath(chosen.front()), Settings.FileName);
   Report(result.message);
-  if (!result.opened || !result.recognised) return;
-  Map_ = std::move(loaded);
-  Settings.FileName = fileName;
-  Redraw(TChange::WholeMap);
+  if (result.recognised) Redraw(TChange::WholeMap);
 }
 
 void TForm1::BitBtn1Click() {

@@ -135,6 +135,8 @@ class TLocalFileSystem final : public TFileSystem {
       error = FileMessage(u8"Cannot create file", target, errno);
       return nullptr;
     }
+    // mkstemp made it 0600. A file system without modes refuses the change,
+    // which costs nothing but the mode.
     ::fchmod(fd, mode);
     tempPath = templ;
     return std::make_unique<TLocalWriteFile>(fd, target);

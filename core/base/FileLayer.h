@@ -12,8 +12,11 @@ namespace vr {
 
 struct TLoadResult {
   bool opened = true;  // false: the file could not be opened, the caller stops
-  bool recognised = true;  // false: no format the program reads; nothing was read
-  Utf8 message;        // to be shown to the user; empty when all went well
+  // The file's content was taken in: a format and version the reader knows,
+  // or a file that ended before its format could be told. False for a file
+  // that could not be opened, is of no known format or of a later version.
+  bool recognised = false;
+  Utf8 message;  // to be shown to the user; empty when all went well
 };
 
 struct TSaveResult {

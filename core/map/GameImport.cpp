@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
+#include "core/map/TLineSieve.h"
 #include "core/map/TMap.h"
 
 namespace vr {
@@ -55,20 +55,24 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
     result.opened = false;
     return result;
   }
+  result.recognised = true;
   // On the stack: a large heap block here would make the allocator merge
   // every small block a previous Clear freed, instead of reusing them.
   TByteReader in(*file);
-  // Locations with many lines get a set of their lines, so that a file with
-  // thousands of lines for one location is not compared line against line.
-  std::unordered_map<int, std::unordered_set<std::string_view>> bigCells;
+  // Locations with many lines keep their sieve for the rest of the file, so
+  // that a file with thousands of lines for one location, in blocks of one
+  // line each, is not compared line against line.
+  std::unordered_map<int, TLineSieve> bigCells;
   auto AddDescription = [&](int lx, int ly, std::string_view d) {
     const TLines& lines = Lines(lx, ly);
-    if (lines.size() < 64 && !bigCells.count(CellIndex(lx, ly))) return AddUniqueLine(lx, ly, d);
-    auto& set = bigCells[CellIndex(lx, ly)];
-    if (set.empty()) set.insert(lines.begin(), lines.end());
-    if (d.empty() || set.contains(d)) return false;
+    auto big = bigCells.find(CellIndex(lx, ly));
+    if (big == bigCells.end()) {
+      if (lines.size() < TLineSieve::kScan) return AddUniqueLine(lx, ly, d);
+      big = bigCells.try_emplace(CellIndex(lx, ly), lines).first;
+    }
+    if (!big->second.Admits(d)) return false;
     TMap::AddLine(lx, ly, d);
-    set.insert(lines.back());  // the map's copy, which lives as long as the set
+    big->second.Hold(lines.back());  // the map's copy, which lives as long as the sieve
     return true;
   };
   bool have = false;

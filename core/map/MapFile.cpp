@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <unordered_set>
 
+#include "core/map/TLineSieve.h"
 #include "core/map/TMap.h"
 
 namespace vr {
@@ -260,16 +261,15 @@ class TMapFileReader {
 
   // Reads records while they are of the usual kind, which is nearly all of
   // them: skips, and blocks of a few lines for a location without lines, all
-  // already read, none empty and none repeated, so that the list stays
-  // packed. The cursor lives in locals meanwhile; a record out of the
-  // ordinary is left untouched for the general reading.
+  // already read and all kept, so that the list stays packed. The cursor
+  // lives in locals meanwhile; a record out of the ordinary is left
+  // untouched for the general reading.
   void ReadPlainRecords(int& pos) {
     char* cur = cur_;
     char* window = winBase_;
     uint64_t bits = winBits_;  // may lag behind cur after skips; caught up before lines
     const char* const filled = fill_;
     size_t lengths[kSmallBlock];
-    uint64_t heads[kSmallBlock];
     while (pos < kCells && filled - cur >= 2) {
       const auto hi = static_cast<unsigned char>(cur[0]), lo = static_cast<unsigned char>(cur[1]);
       if (!(hi & kLineBlock)) {
@@ -294,6 +294,7 @@ class TMapFileReader {
         if (filled - w < 64) break;
         b = ZeroBits64(w) & (~uint64_t{0} << (inRoom & 63));
       }
+      TLineSieve sieve;
       bool plain = true;
       for (int k = 0; k < n && plain; ++k) {
         while (b == 0 && plain) {
@@ -307,11 +308,7 @@ class TMapFileReader {
         char* const zero = w + std::countr_zero(b);
         b &= b - 1;
         const auto length = static_cast<size_t>(zero - p);
-        uint64_t head = 0;
-        plain = length >= sizeof head;  // not empty, and long enough for the quick test
-        if (plain) std::memcpy(&head, p, sizeof head);
-        for (int j = 0; j < k && plain; ++j) plain = heads[j] != head || lengths[j] != length;
-        heads[k] = head;
+        plain = sieve.Admit(std::string_view(p, length));
         lengths[k] = length;
         p = zero + 1;
       }
@@ -341,19 +338,12 @@ class TMapFileReader {
   // The `n` lines of one location, laid over what the location already has.
   bool ReadBlock(TLines& lines, int n, Utf8& error) {
     if (lines.empty() && n <= kSmallBlock) return ReadNewList(lines, n, error);
-    // Large blocks are checked against a set so that a hostile file full of
-    // lines cannot make the load quadratic. The set is made anew for each,
-    // since emptying one sized for a huge block costs as much as that block.
-    const bool big = lines.size() + static_cast<size_t>(n) > 64;
-    if (big) {
-      seen_ = std::unordered_set<std::string_view>(lines.begin(), lines.end());
-    }
+    TLineSieve sieve(lines);
     for (int k = 0; k < n; ++k) {
       const char* text = NextLine(error);
       if (text == nullptr) return false;
       const size_t length = static_cast<size_t>(cur_ - text) - 1;
-      if (length == 0) continue;
-      if (big ? !seen_.emplace(text, length).second : Contains(lines, text, length)) continue;
+      if (!sieve.Admit(std::string_view(text, length))) continue;
       if (lines.size_ >= lines.capacity_) {  // full, or packed
         if (lines.size_ == UINT32_MAX) continue;
         // A list never grows past what the block can still bring, since a
@@ -366,15 +356,15 @@ class TMapFileReader {
     return true;
   }
 
-  // The usual block: a few lines for a location that has none yet. They are
-  // compared with each other by length and first bytes, and when all are
-  // kept and lie one after the other in the room, the list is left packed
-  // where it is; otherwise it gets an array of exactly the size it needs.
+  // The usual block: a few lines for a location that has none yet. When all
+  // that are kept lie one after the other in the room, the list is left
+  // packed where it is; otherwise it gets an array of exactly the size it
+  // needs.
   static constexpr int kSmallBlock = 16;
   bool ReadNewList(TLines& lines, int n, Utf8& error) {
     const char* texts[kSmallBlock];
     size_t lengths[kSmallBlock];
-    uint64_t heads[kSmallBlock];  // the first bytes, so that most comparisons need no memcmp
+    TLineSieve sieve;
     int count = 0;
     bool packed = true;  // every line kept so far follows the one before
     const char* next = nullptr;
@@ -386,27 +376,11 @@ class TMapFileReader {
         break;
       }
       const size_t length = static_cast<size_t>(cur_ - text) - 1;
-      if (length == 0) continue;
-      uint64_t head = 0;
-      if (length >= sizeof head) {
-        std::memcpy(&head, text, sizeof head);
-      } else {
-        for (size_t i = 0; i < length; ++i) head |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-      }
-      bool repeated = false;
-      for (int j = 0; j < count; ++j) {
-        if (heads[j] == head && lengths[j] == length &&
-            (length <= sizeof head || std::memcmp(texts[j], text, length) == 0)) {
-          repeated = true;
-          break;
-        }
-      }
-      if (repeated) continue;
+      if (!sieve.Admit(std::string_view(text, length))) continue;
       packed = packed && (count == 0 || text == next);
       next = cur_;
       texts[count] = text;
       lengths[count] = length;
-      heads[count] = head;
       ++count;
     }
     if (count == 0) return ok;
@@ -418,14 +392,6 @@ class TMapFileReader {
     }
     lines.size_ = static_cast<uint32_t>(count);
     return ok;
-  }
-
-  static bool Contains(const TLines& lines, const char* text, size_t length) {
-    // Most lines differ in length or in the first byte; memcmp only for the rest.
-    for (const std::string_view l : lines)
-      if (l.size() == length && l[0] == text[0] && std::memcmp(l.data(), text, length) == 0)
-        return true;
-    return false;
   }
 
   // Finds the end of the line at cur_ and moves past its 0 byte; returns
@@ -520,7 +486,6 @@ class TMapFileReader {
   const bool gatherLinks_;
   std::vector<TPortalLink> links_;
   std::vector<uint64_t> portals_;  // the portal flags, one bit per list in walk order
-  std::unordered_set<std::string_view> seen_;  // lines of the current large block
   // The room being read into: taken bytes before base_, kept lines up to
   // cur_, unread bytes up to fill_, free space up to end_.
   char* base_ = nullptr;
@@ -532,8 +497,16 @@ class TMapFileReader {
 };
 
 TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
+  return Load(name, fileName, fs, /*whole=*/false);
+}
+
+TLoadResult TMap::LoadWholeMap(const std::string& name, std::string& fileName, TFileSystem& fs) {
+  return Load(name, fileName, fs, /*whole=*/true);
+}
+
+TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSystem& fs, bool whole) {
   TLoadResult result;
-  Modified = false;
+  if (!whole) Modified = false;
   std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.message);
   if (!file) {
     result.opened = false;
@@ -546,23 +519,42 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
   int got = 0;
   Utf8 error;
   while (got < 4 && in.Get(head[got], error)) ++got;
+  const Utf8 unknown = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
   // A file too short for the magic and the version is a cut-off file like
   // any other, whatever its first bytes are.
   if (got == 4 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
     file.reset();  // closed before the import opens it again
-    if (head[0] == '#' && head[1] == 'B' && head[2] == 'E') return ImportGameMap(name, fs);
-    result.recognised = false;
-    result.message = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
+    if (!(head[0] == '#' && head[1] == 'B' && head[2] == 'E')) {
+      result.message = unknown;
+      return result;
+    }
+    if (!whole) return ImportGameMap(name, fs);
+    // The map is replaced only once the file could be opened again.
+    auto fresh = std::make_unique<TMap>();
+    result = fresh->ImportGameMap(name, fs);
+    if (result.recognised) Swap(*fresh);
     return result;
   }
+  const int version = got == 4 ? head[3] : -1;  // -1: the file ended before it
+  if (whole) {
+    // What this reader cannot read must not cost the map it replaces.
+    if (version > 1) {
+      result.message = unknown;
+      return result;
+    }
+    // Cleared, not made anew: the planes and the text blocks are reused.
+    Clear();
+    Modified = false;
+  }
+  result.recognised = version <= 1;
   // A map without lines takes all its lines from this file: the links are
   // read with them.
-  const bool gatherLinks = !anyLines_ && got == 4 && head[3] == 1;
+  const bool gatherLinks = !anyLines_ && version == 1;
   if (got == 4) {
     TMapFileReader reader(*this, in, gatherLinks);
-    if (head[3] == 0) {
+    if (version == 0) {
       reader.ReadVersion0(error);
-    } else if (head[3] == 1) {
+    } else if (version == 1) {
       reader.ReadVersion1(error);
       anyLines_ = true;
       if (gatherLinks) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+
+#include "core/map/TLineSieve.h"
 
 namespace vr {
 
@@ -20,6 +23,20 @@ void TMap::Clear() {
   listArena_.Reset();
   anyLines_ = false;
   zeroBytes_ = false;
+}
+
+void TMap::Swap(TMap& other) noexcept {
+  ground_.swap(other.ground_);
+  second_.swap(other.second_);
+  third_.swap(other.third_);
+  route_.swap(other.route_);
+  std::swap(Modified, other.Modified);
+  std::swap(anyLines_, other.anyLines_);
+  std::swap(zeroBytes_, other.zeroBytes_);
+  textArena_.Swap(other.textArena_);
+  listArena_.Swap(other.listArena_);
+  lines_.swap(other.lines_);
+  links_.swap(other.links_);
 }
 
 void TMap::SetTerrain(int x, int y, int t) {
@@ -55,7 +72,7 @@ void TMap::ApplyDefaultDanger(int x, int y) {
 
 bool TMap::AddUniqueLine(int x, int y, std::string_view line) {
   TLines& lines = lines_[LinesIdx(x, y)];
-  if (line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end()) return false;
+  if (!TLineSieve(lines).Admits(line)) return false;
   return Append(lines, Keep(line));
 }
 

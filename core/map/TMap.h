@@ -95,6 +95,13 @@ class TMap {
                          TFileSystem& fs = LocalFileSystem());
   TLoadResult LoadFromFile(const std::string& name, std::string& fileName,
                            TFileSystem& fs = LocalFileSystem());
+  // A whole map in place of this one (the load command): the map is
+  // replaced only by a file that was recognised. A file that cannot be
+  // opened, is of no known format or of a later version leaves this map,
+  // Modified, the links and `fileName` as they were; one that ends early
+  // replaces the map with what it holds.
+  TLoadResult LoadWholeMap(const std::string& name, std::string& fileName,
+                           TFileSystem& fs = LocalFileSystem());
   // The game's own map text files.
   TLoadResult ImportGameMap(const std::string& name, TFileSystem& fs = LocalFileSystem());
 
@@ -106,6 +113,12 @@ class TMap {
   uint8_t ThirdByte(int x, int y) const { return third_[CellIndex(x, y)]; }
 
  private:
+  // LoadFromFile, or with `whole` LoadWholeMap.
+  TLoadResult Load(const std::string& name, std::string& fileName, TFileSystem& fs, bool whole);
+  // Exchanges the whole contents of two maps, Modified and the links
+  // included, without copying any plane or line.
+  void Swap(TMap& other) noexcept;
+
   static int Idx(int x, int y) { return CellIndex(WrapIndex(x), WrapIndex(y)); }
   static int PlaneIdx(int x, int y) {
     return CellIndex(InWorld(x) ? x : WrapCoord(x), InWorld(y) ? y : WrapCoord(y));

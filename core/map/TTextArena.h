@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace vr {
@@ -19,6 +20,12 @@ class TTextArena {
   TTextArena() = default;
   TTextArena(const TTextArena&) = delete;
   TTextArena& operator=(const TTextArena&) = delete;
+  // The blocks change hands; what was handed out stays where it is.
+  void Swap(TTextArena& other) noexcept {
+    blocks_.swap(other.blocks_);
+    std::swap(current_, other.current_);
+    std::swap(used_, other.used_);
+  }
 
   // `n` bytes aligned to `align` (a power of two).
   void* Allocate(size_t n, size_t align = 1) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -354,18 +356,21 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
   WriteAll(dir / "game.rqm", "#BEGIN 3 4\nTerrain 2\n");
   WriteAll(dir / "junk.rqm", "XYZ\x01");
   WriteAll(dir / "v7.rqm", "RQM\x07garbage");
+  WriteAll(dir / "short.rqm", "#B");
   struct Case {
     std::string file;
     std::string message;
     bool nameChanges;
     bool modified;
+    bool recognised;
   };
   const Case cases[] = {
-      {"game.rqm", "", false, true},
-      {"junk.rqm", "Файл " + (dir / "junk.rqm") + " непонятного формата", false, false},
-      {"v7.rqm", "", true, false},
+      {"game.rqm", "", false, true, true},
+      {"junk.rqm", "Файл " + (dir / "junk.rqm") + " непонятного формата", false, false, false},
+      {"v7.rqm", "", true, false, false},
+      {"short.rqm", "Read beyond end of file", true, false, true},
       {"missing.rqm", "Cannot open file \"" + (dir / "missing.rqm") + "\". No such file or directory",
-       false, false},
+       false, false, false},
   };
   for (const Case& c : cases) {
     auto m = std::make_unique<TMap>();
@@ -374,10 +379,103 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
     const TLoadResult r = m->LoadFromFile(dir / c.file, name);
     EXPECT_EQ(Bytes(r.message), c.message) << c.file;
     EXPECT_EQ(r.opened, c.file != "missing.rqm") << c.file;
-    EXPECT_EQ(r.recognised, c.file != "junk.rqm") << c.file;
+    EXPECT_EQ(r.recognised, c.recognised) << c.file;
     EXPECT_EQ(name, c.nameChanges ? dir / c.file : "old") << c.file;
     EXPECT_EQ(m->Modified, c.modified) << c.file;
     EXPECT_EQ(m->GetTerrain(3, 4), c.file == "game.rqm" ? 2u : 0u) << c.file;
+  }
+}
+
+// A load over a map that has lines, portals and links (some of them stale)
+// takes the links from a walk over the whole map, not only from the file.
+TEST_F(MapFileTest, LoadOverLinesAndPortalsGivesTheLinksOfTheWholeMap) {
+  auto Portal = [&](TMap& m, int x, int y, std::string_view line) {
+    m.SetUnexplored(x, y, false);
+    m.SetPortal(x, y, true);
+    m.AddLine(x, y, line);
+  };
+  Portal(*map, 1, 1, "[10/10]");
+  Portal(*map, 2, 2, "[20/20]");
+  Portal(*map, 4, 4, "[40/40]");
+  map->BuildPortalLinks();
+  Portal(*map, 3, 3, "[30/30]");  // not in the links yet
+
+  auto other = std::make_unique<TMap>();
+  other->SetUnexplored(4, 4, false);  // stored without its portal: its link goes
+  Portal(*other, 5, 5, "[50/50]");
+  other->AddLine(1, 1, "and [11/11]");  // not stored as a cell: 1/1 stays a portal
+  other->AddLine(6, 6, "[60/60]");      // never a portal
+  ASSERT_TRUE(other->SaveToFile(dir / "other.rqm", fileName).saved);
+
+  std::string name;
+  ASSERT_TRUE(map->LoadFromFile(dir / "other.rqm", name).message.empty());
+  const std::vector<TPortalLink> expected = {
+      {1, 1, 10, 10}, {1, 1, 11, 11}, {2, 2, 20, 20}, {3, 3, 30, 30}, {5, 5, 50, 50}};
+  EXPECT_EQ(map->PortalLinks(), expected);
+  map->BuildPortalLinks();
+  EXPECT_EQ(map->PortalLinks(), expected);
+}
+
+// A whole-map load replaces the map only with a file that was recognised;
+// otherwise the map, its links, Modified and the file name stay. A later
+// version, which a merge accepts silently, is reported here, since the load
+// keeps the map.
+TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithARecognisedFile) {
+  auto other = std::make_unique<TMap>();
+  other->SetUnexplored(-3, 4, false);
+  other->SetPortal(-3, 4, true);
+  other->SetLines(-3, 4, {"to [9/9]"});
+  ASSERT_TRUE(other->SaveToFile(dir / "other.rqm", fileName).saved);
+  const std::string whole = ReadAll(dir / "other.rqm");
+  WriteAll(dir / "cut.rqm", whole.substr(0, whole.size() - 1));
+  WriteAll(dir / "empty.rqm", "");
+  WriteAll(dir / "junk.rqm", "XYZ\x01");
+  WriteAll(dir / "v7.rqm", "RQM\x07");
+  WriteAll(dir / "game.txt", "#BEGIN -3 4\nportal 1\nc to [8/8]\n");
+  const std::string eof = "Read beyond end of file";
+  struct Case {
+    std::string file;
+    std::string message;
+    bool replaced;
+    std::string name;  // the file name after the load
+    bool modified;
+    std::vector<TPortalLink> links;
+  };
+  const Case cases[] = {
+      {"missing.rqm",
+       "Cannot open file \"" + (dir / "missing.rqm") + "\". No such file or directory", false,
+       "previous.rqm", true, {{7, 7, 1, 1}}},
+      {"junk.rqm", "Файл " + (dir / "junk.rqm") + " непонятного формата", false, "previous.rqm",
+       true, {{7, 7, 1, 1}}},
+      {"v7.rqm", "Файл " + (dir / "v7.rqm") + " непонятного формата", false, "previous.rqm", true,
+       {{7, 7, 1, 1}}},
+      {"other.rqm", "", true, dir / "other.rqm", false, {{-3, 4, 9, 9}}},
+      {"cut.rqm", eof, true, dir / "cut.rqm", false, {{-3, 4, 9, 9}}},
+      {"empty.rqm", eof, true, dir / "empty.rqm", false, {}},
+      {"game.txt", "", true, "previous.rqm", true, {{-3, 4, 8, 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    map->Clear();
+    map->SetUnexplored(7, 7, false);
+    map->SetTerrain(7, 7, 2);
+    map->SetPortal(7, 7, true);
+    map->SetLines(7, 7, {"[1/1]"});
+    map->BuildPortalLinks();
+    std::string name = "previous.rqm";
+    const TLoadResult r = map->LoadWholeMap(dir / c.file, name);
+    EXPECT_EQ(Bytes(r.message), c.message);
+    EXPECT_EQ(r.recognised, c.replaced);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(map->Modified, c.modified);
+    EXPECT_EQ(map->PortalLinks(), c.links);
+    EXPECT_EQ(map->IsUnexplored(7, 7), c.replaced);
+    EXPECT_EQ(map->GetTerrain(7, 7), c.replaced ? 0u : 2u);
+    EXPECT_EQ(map->Lines(7, 7).size(), c.replaced ? 0u : 1u);
+    EXPECT_EQ(map->IsUnexplored(-3, 4), !c.replaced || c.file == "empty.rqm");
+    // The map that took the other's place is a whole map: it saves and edits.
+    map->AddLine(0, 0, "typed");
+    EXPECT_TRUE(map->SaveToFile(dir / "after.rqm", name).saved);
   }
 }
 
@@ -409,6 +507,52 @@ TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndTheState) {
     EXPECT_TRUE(map->Modified) << step;
     EXPECT_EQ(fileName, "current") << step;
     EXPECT_EQ(dir.EntryCount(), 1) << "temporary file left behind at step " << step;
+  }
+}
+
+// A save replaces the file with a new one: the new file takes the old one's
+// mode, and a file that did not exist gets the mode the umask leaves.
+TEST_F(MapFileTest, SaveKeepsTheModeOfTheFileItReplaces) {
+  struct Case {
+    const char* name;
+    int existing;  // the old file's mode, or -1 when there is none
+    bool throughLink;
+    mode_t umask;
+    int expected;
+  };
+  const Case cases[] = {
+      {"0644 under a stricter umask", 0644, false, 077, 0644},
+      {"0600 under the usual umask", 0600, false, 022, 0600},
+      {"0664", 0664, false, 077, 0664},
+      {"0640 through a link", 0640, true, 022, 0640},
+      {"new, umask 022", -1, false, 022, 0644},
+      {"new, umask 077", -1, false, 077, 0600},
+      {"new, umask 002", -1, false, 002, 0664},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir / "mode.rqm", link = dir / "link.rqm";
+    std::remove(target.c_str());
+    std::remove(link.c_str());
+    if (c.existing >= 0) {
+      WriteAll(target, "the previous map");
+      ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(c.existing)), 0);
+    }
+    if (c.throughLink) {
+      ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    }
+    const mode_t old = ::umask(c.umask);
+    const TSaveResult r = map->SaveToFile(c.throughLink ? link : target, fileName);
+    ::umask(old);
+    ASSERT_TRUE(r.saved) << Bytes(r.message);
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.expected));
+    EXPECT_EQ(ReadAll(target).substr(0, 4), "RQM\x01");
+    if (c.throughLink) {
+      ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+    }
   }
 }
 

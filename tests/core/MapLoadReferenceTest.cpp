@@ -166,14 +166,23 @@ TEST(MapLoadReferenceTest, RandomFilesGiveWhatThePlainReadingGives) {
     static const size_t kPieces[] = {0, 1, 7, 61, 4096, 65535, 100000};
     const size_t piece = kPieces[round % 7];
     // Reading a byte at a time is slow: small maps for small pieces.
-    const std::string file = RandomFile(rng, cutOff, piece != 0 && piece < 100 ? 3 : 100);
-    const TReference want = ReadSimply(file);
+    const int maxDensity = piece != 0 && piece < 100 ? 3 : 100;
+    const std::string file = RandomFile(rng, cutOff, maxDensity);
+    // Every third round reads over a map that already has cells, lines and
+    // portals, where the links come from a walk over the whole map.
+    const bool overMap = round % 3 == 2;
+    const std::string first = overMap ? RandomFile(rng, false, maxDensity) : std::string();
+    const TReference want = ReadSimply(file, overMap ? ReadSimply(first) : TReference());
 
     TMemoryFileSystem fs;
     fs.ReadChunk = piece;
+    fs.Put("first.rqm", first);
     fs.Put("r.rqm", file);
     TMap map;
     std::string name;
+    if (overMap) {
+      ASSERT_TRUE(map.LoadFromFile("first.rqm", name, fs).message.empty());
+    }
     const TLoadResult r = map.LoadFromFile("r.rqm", name, fs);
     EXPECT_EQ(r.message.empty(), want.complete) << reinterpret_cast<const char*>(r.message.c_str());
     EXPECT_TRUE(SameAsReference(map, want));
