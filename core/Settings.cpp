@@ -22,9 +22,9 @@ void SetDefaultSettings(TSettings& s) {
 }
 
 TColor Tint(TColor p, TColor c) {
-  const int r = std::clamp(RedOf(p) + RedOf(c) - 227, 0, 255);
-  const int g = std::clamp(GreenOf(p) + GreenOf(c) - 223, 0, 255);
-  const int b = std::clamp(BlueOf(p) + BlueOf(c) - 111, 0, 255);
+  const int r = std::clamp(RedOf(p) + RedOf(c) - kTextureBaseRed, 0, 255);
+  const int g = std::clamp(GreenOf(p) + GreenOf(c) - kTextureBaseGreen, 0, 255);
+  const int b = std::clamp(BlueOf(p) + BlueOf(c) - kTextureBaseBlue, 0, 255);
   return Rgb(r, g, b);
 }
 

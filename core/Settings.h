@@ -34,13 +34,19 @@ struct TSettings {
   int32_t Danger = 0;
   std::string FileName;  // path bytes of this machine
   int32_t Scale = 20;    // pixels per location; its default is its initial value
+
+  bool operator==(const TSettings&) const = default;
 };
 
 // Sets the colours, the switches and Danger; leaves Scale and FileName.
 void SetDefaultSettings(TSettings& s);
 
+// The colour the terrain tinting measures every texture pixel against; the
+// texture is drawn around it.
+inline constexpr int kTextureBaseRed = 227, kTextureBaseGreen = 223, kTextureBaseBlue = 111;
+
 // Shifts colour c by how far texture pixel p lies from the texture's base
-// colour (227, 223, 111), channel by channel, clamped to 0..255.
+// colour, channel by channel, clamped to 0..255.
 TColor Tint(TColor p, TColor c);
 
 }  // namespace vr

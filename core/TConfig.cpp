@@ -8,7 +8,8 @@
 namespace vr {
 namespace {
 
-enum class TKind { Text, View, Number, Color, Switch };
+// Numbers are the view values, the scale, the danger level and the colours.
+enum class TKind { Text, Number, Switch };
 
 struct TKey {
   std::string_view key;  // with its "="
@@ -18,14 +19,14 @@ struct TKey {
 
 // In the order they are written.
 constexpr std::array<TKey, 18> kKeys = {{
-    {"FileName=", TKind::Text, 999},   {"CurrentX=", TKind::View, 5},
-    {"CurrentY=", TKind::View, 5},     {"MarkerX=", TKind::View, 5},
-    {"MarkerY=", TKind::View, 5},      {"Scale=", TKind::Number, 4},
-    {"Danger=", TKind::Number, 4},     {"ColorRiver=", TKind::Color, 10},
-    {"ColorDesert=", TKind::Color, 10}, {"ColorRock=", TKind::Color, 10},
-    {"ColorRoad=", TKind::Color, 10},  {"ColorMiniGrid=", TKind::Color, 10},
-    {"ColorGrid=", TKind::Color, 10},  {"ColorSafety=", TKind::Color, 10},
-    {"ColorUnknow=", TKind::Color, 10}, {"ShowMiniRoad=", TKind::Switch, 1},
+    {"FileName=", TKind::Text, 999},   {"CurrentX=", TKind::Number, 5},
+    {"CurrentY=", TKind::Number, 5},     {"MarkerX=", TKind::Number, 5},
+    {"MarkerY=", TKind::Number, 5},      {"Scale=", TKind::Number, 4},
+    {"Danger=", TKind::Number, 4},     {"ColorRiver=", TKind::Number, 10},
+    {"ColorDesert=", TKind::Number, 10}, {"ColorRock=", TKind::Number, 10},
+    {"ColorRoad=", TKind::Number, 10},  {"ColorMiniGrid=", TKind::Number, 10},
+    {"ColorGrid=", TKind::Number, 10},  {"ColorSafety=", TKind::Number, 10},
+    {"ColorUnknow=", TKind::Number, 10}, {"ShowMiniRoad=", TKind::Switch, 1},
     {"ShowMiniGrid=", TKind::Switch, 1}, {"ShowGrid=", TKind::Switch, 1},
 }};
 
@@ -49,8 +50,6 @@ TConfigResult TConfig::LoadFromFile(const std::string& path, TSettings& settings
   if (!fs.Exists(path)) return result;
   std::unique_ptr<TReadFile> file = fs.OpenRead(path, result.message);
   if (!file) return result;
-  // On the stack: a large heap block here would make the allocator merge
-  // every small block a previous Clear freed, instead of reusing them.
   TByteReader in(*file);
   auto [text, numbers, switches] = Fields(settings, view);
   std::string line;

@@ -74,7 +74,11 @@ void ScrollMinimap(TViewState& view, int dx, int dy) {
   view.MiniOriginY = WrapCoord(int64_t{view.MiniOriginY} + dy);
 }
 
-bool InMinimapClickArea(int x, int y) { return x >= 12 && x <= 261 && y >= 37 && y <= 286; }
+// One pixel right of and below the minimap image.
+bool InMinimapClickArea(int x, int y) {
+  return x > kMiniLeft && x <= kMiniLeft + kMiniSize + 1 && y > kMiniTop &&
+         y <= kMiniTop + kMiniSize + 1;
+}
 
 std::optional<TScrollStep> MinimapArrowAt(int x, int y) {
   if (InMinimapClickArea(x, y)) return std::nullopt;

@@ -7,9 +7,17 @@
 namespace vr {
 
 // Window layout of the main window, in client pixels.
-inline constexpr int kPanelWidth = 271;      // the main map image starts here
+inline constexpr int kPanelWidth = 271;      // the side panel's width; the map image starts here
 inline constexpr int kLabelMarginLeft = 31;  // row labels
 inline constexpr int kLabelMarginTop = 19;   // column labels
+// The white edge drawn along the map's left side, inside the side panel's
+// last pixels.
+inline constexpr int kMapEdgeX = 276;
+// Presses on the main map count from here: the first pixels right of the
+// panel and the top label strip select nothing.
+inline constexpr int kMapPressLeft = 281, kMapPressTop = 21;
+// The minimap panel (rulers, arrows, frame) and the minimap image in it.
+inline constexpr int kMiniPanelTop = 25, kMiniPanelSize = 271;
 inline constexpr int kMiniLeft = 11, kMiniTop = 36, kMiniSize = 249;
 inline constexpr int kMiniImageSize = 720;  // the world twice in each direction
 
@@ -19,10 +27,10 @@ struct TLocation {
 };
 
 // What the main map shows for a client area, a scale and a view centre.
-// Scales of 0 or below (only a hand-edited config.cfg gives them) draw no map;
-// the divisions then use 1. Scales above kMaxGeometryScale are taken as that,
-// and view values far outside the world are folded into it, so that no pixel
-// position can overflow.
+// The settings keep the scale in kMinScale..kMaxScale, but any value is safe
+// here: scales of 0 or below draw no map (the divisions then use 1), scales
+// above kMaxGeometryScale are taken as that, and view values far outside the
+// world are folded into it, so that no pixel position can overflow.
 class TGeometry {
  public:
   static constexpr int kMaxGeometryScale = 1000;

@@ -28,7 +28,7 @@ void ForEachCell(F f) {
     for (int x = kMinCoord; x <= kMaxCoord; ++x) f(x, y);
 }
 
-inline bool IsExploredByte(uint8_t ground) { return ground & 0x80; }
+inline bool IsExploredByte(uint8_t ground) { return ground & cell::kExplored; }
 
 // Description lists as the readers promise them: no empty line and no line
 // twice within one location.

@@ -31,9 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TLoadResult r = a->LoadFromFile("in.rqm", fileName, fs);
   VR_CHECK(r.opened);
 
-  const bool magic = size >= 3 && input.compare(0, 3, "RQM") == 0;
-  const bool game = size >= 3 && input.compare(0, 3, "#BE") == 0;
-  if (size >= 3 && !magic && !game) {
+  // A file of fewer than four bytes is a cut-off file, whatever they are.
+  const bool magic = size >= 4 && input.compare(0, 3, "RQM") == 0;
+  const bool game = size >= 4 && input.compare(0, 3, "#BE") == 0;
+  if (size >= 4 && !magic && !game) {
     // Unrecognised format: only the message, the map is untouched.
     VR_CHECK(!r.message.empty());
     VR_CHECK(fileName == "unchanged");

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,15 @@ void CopyTileBlock(const TConstPixels& tile, int cellX, int cellY, int s, const 
       c += run;
     }
   }
+}
+
+// The union of many rectangles, joined pairwise: one rectangle at a time
+// would cost the square of their number.
+QRegion UnionOf(std::span<const QRect> rects) {
+  if (rects.empty()) return {};
+  if (rects.size() == 1) return QRegion(rects.front());
+  const size_t half = rects.size() / 2;
+  return UnionOf(rects.first(half)) | UnionOf(rects.subspan(half));
 }
 
 QFont LabelFont() {
@@ -217,8 +227,10 @@ void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, 
     show(QRect(0, 0, g.W, g.H));
   }
   // The white edge along the top of the map and down its left side.
-  FillRect(win, 276, 0, g.W + 291 - 276 + 1, 1, kWhite);
-  FillRect(win, 276, 0, 1, win.height, kWhite);
+  // The top line runs on 20 pixels past the window's right edge (clipped).
+  const int edgeEnd = kPanelWidth + g.W + 20;
+  FillRect(win, kMapEdgeX, 0, edgeEnd - kMapEdgeX + 1, 1, kWhite);
+  FillRect(win, kMapEdgeX, 0, 1, win.height, kWhite);
 }
 
 void TMapRenderer::DrawTerrainCell(const TPixels& img, const TSources& src, const TGeometry& g,
@@ -351,53 +363,68 @@ QRect TMapRenderer::DrawHighlight(const TPixels& img, const TGeometry& g, const 
   return drawn;
 }
 
-void TMapRenderer::AnimationTick(TViewState& view, const QImage& imgPart, QImage& window) const {
+QRegion TMapRenderer::AnimationTick(const TViewState& view, const QImage& imgPart,
+                                    QImage& window) const {
   const TGeometry g(window.width(), window.height(), settings_.Scale, view);
-  const bool draw = g.HasMapArea() && imgPart.depth() == 32;
-  if (draw) EnsureDirect(window);
+  if (!g.HasMapArea() || imgPart.depth() != 32) return {};
+  EnsureDirect(window);
   const TSources src(tiles_, sprites_, map_, g);
   const TConstPixels part(imgPart);
   const TPixels win(window);
-  if (draw && view.AnimTick % 2 == 0) {
-    const int32_t tick = view.AnimTick;
-    g.ForEachDrawnCell([&](int x, int y) { AnimateCell(win, part, src, g, tick, x, y); });
-  }
-  view.AnimTick = NextAnimTick(view.AnimTick);
-  if (draw) DrawMarker(win, part, src, g, view);
+  std::vector<QRect> drawn;
+  if (view.AnimTick % 2 == 0)
+    g.ForEachDrawnCell([&](int x, int y) {
+      const QRect r = AnimateCell(win, part, src, g, view.AnimTick, x, y);
+      if (!r.isEmpty()) drawn.push_back(r);
+    });
+  const QRect marker =
+      DrawMarker(win, part, src, g, view.MarkerX, view.MarkerY, NextAnimTick(view.AnimTick));
+  if (!marker.isEmpty()) drawn.push_back(marker);
+  return UnionOf(drawn).intersected(window.rect());
 }
 
-void TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& part, const TSources& src,
-                               const TGeometry& g, int32_t tick, int x, int y) const {
+QRect TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& part,
+                                const TSources& src, const TGeometry& g, int32_t tick, int x,
+                                int y) const {
   const TCell cell = src.Cell(x, y);
   const bool buildings = cell.HasBuildings(), portal = cell.HasPortal();
-  if ((!buildings && !portal) || cell.IsUnexplored()) return;
+  if ((!buildings && !portal) || cell.IsUnexplored()) return {};
   const int s = g.Scale, h = s / 2;
   // The restore area starts one pixel inside the cell, clear of the grid.
   const int ix = g.CellX(x) + 1, iy = g.CellY(y) + 1, wx = g.WindowCellX(x) + 1;
   CopyRect(part, ix, iy, s, s, window, wx, iy);
+  QRect drawn(wx, iy, s, s);
+  const auto blit = [&](const TConstPixels& frame, int fx, int fy) {
+    Blit(window, frame, fx, fy);
+    drawn |= QRect(fx, fy, frame.width, frame.height);
+  };
   if (buildings) {
     const int f = BuildingFrame(tick, x, y);
     if (f >= 0 && f < static_cast<int>(src.ImageList2.size()))
-      Blit(window, src.ImageList2[f], wx, iy + s - 14);
+      blit(src.ImageList2[f], wx, iy + s - 14);
   }
   if (portal) {
     const int f = PortalFrame(tick, x, y);
     if (f >= 0 && f < static_cast<int>(src.ImageList1.size()))
-      Blit(window, src.ImageList1[f], wx + h - 12, iy + h - 12);
+      blit(src.ImageList1[f], wx + h - 12, iy + h - 12);
   }
+  return drawn;
 }
 
-void TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& part, const TSources& src,
-                              const TGeometry& g, const TViewState& view) const {
-  const int col = TGeometry::Place(view.MarkerX, g.Left, g.Right);
-  if (col < g.Left || col > g.Right) return;
-  const int row = g.PlaceRow(view.MarkerY);
+QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& part,
+                               const TSources& src, const TGeometry& g, int32_t markerX,
+                               int32_t markerY, int32_t tick) const {
+  const int col = TGeometry::Place(markerX, g.Left, g.Right);
+  if (col < g.Left || col > g.Right) return {};
+  const int row = g.PlaceRow(markerY);
   const int s = g.Scale, h = s / 2;
   // The marker's cell and the one above it, where the previous pin stood.
   const int ix = g.CellX(col) + 1, iy = g.CellY(row) + 1 - s;
   CopyRect(part, ix, iy, s + 1, 2 * s, window, ix + kPanelWidth, iy);
-  Blit(window, src.imgMarker, g.WindowCellX(col) + 1 + h - 8,
-       g.CellY(row) + 1 + h + MarkerBob(view.AnimTick) - 20);
+  const int px = g.WindowCellX(col) + 1 + h - 8, py = g.CellY(row) + 1 + h + MarkerBob(tick) - 20;
+  Blit(window, src.imgMarker, px, py);
+  return QRect(ix + kPanelWidth, iy, s + 1, 2 * s) |
+         QRect(px, py, src.imgMarker.width, src.imgMarker.height);
 }
 
 }  // namespace vr

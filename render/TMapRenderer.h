@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QRegion>
 #include <utility>
 
 #include "core/Settings.h"
@@ -29,9 +30,11 @@ class TMapRenderer {
   void DrawMap(const TViewState& view, const TWindowColors& colors, QImage& imgPart,
                QImage& window) const;
 
-  // One 100 ms step: portals and buildings on even ticks, then the marker pin,
-  // each over its cells restored from imgPart. Advances view.AnimTick.
-  void AnimationTick(TViewState& view, const QImage& imgPart, QImage& window) const;
+  // The 100 ms step at view.AnimTick: portals and buildings on even ticks,
+  // then the marker pin as it stands at the next tick, each over its cells
+  // restored from imgPart. Returns the window area it drew on, which is all
+  // that needs showing again; the caller advances the tick.
+  QRegion AnimationTick(const TViewState& view, const QImage& imgPart, QImage& window) const;
 
  private:
   struct TSources;  // what a drawing reads, taken once per drawing
@@ -48,10 +51,11 @@ class TMapRenderer {
                                      const TWindowColors& colors) const;
   QRect DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
                       const TWindowColors& colors) const;
-  void AnimateCell(const TPixels& window, const TConstPixels& part, const TSources& src,
-                   const TGeometry& g, int32_t tick, int x, int y) const;
-  void DrawMarker(const TPixels& window, const TConstPixels& part, const TSources& src,
-                  const TGeometry& g, const TViewState& view) const;
+  // Each returns the area it drew on, empty when it drew nothing.
+  QRect AnimateCell(const TPixels& window, const TConstPixels& part, const TSources& src,
+                    const TGeometry& g, int32_t tick, int x, int y) const;
+  QRect DrawMarker(const TPixels& window, const TConstPixels& part, const TSources& src,
+                   const TGeometry& g, int32_t markerX, int32_t markerY, int32_t tick) const;
 
   const TMap& map_;
   const TSettings& settings_;

@@ -93,7 +93,7 @@ void TMinimapRenderer::DrawMinimapPanel(const TViewState& view, const TWindowCol
                                         const QImage& imgMini, QImage& window) const {
   EnsureDirect(window);
   const TPixels win(window);
-  FillRect(win, 0, 25, 271, 271, colors.Background);
+  FillRect(win, 0, kMiniPanelTop, kMiniPanelSize, kMiniPanelSize, colors.Background);
 
   const int rx = MiniRulerOffsetX(view), ry = MiniRulerOffsetY(view);
   CopyRect(TConstPixels(rulers_.ImgMiniTop), rx, 0, 250, 9, win, 11, 26);

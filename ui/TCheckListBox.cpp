@@ -42,12 +42,13 @@ void TCheckListBox::paintEvent(QPaintEvent*) {
 }
 
 void TCheckListBox::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    const int i = ItemAt(event->position().toPoint());
-    if (i >= 0) SetChecked(i, !checked_[i]);
-    emit Clicked();
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
   }
-  QWidget::mousePressEvent(event);
+  const int i = ItemAt(event->position().toPoint());
+  if (i >= 0) SetChecked(i, !checked_[i]);
+  emit Clicked();
 }
 
 }  // namespace vr

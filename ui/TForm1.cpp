@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ui/QtText.h"
+#include "ui/TFormSetup.h"
 #include "render/pictures/TPictures.h"
 
 namespace vr {
@@ -19,6 +20,10 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Dialogs_(d
   resize(742, 580);
   BuildControls();
   ConnectEditing();
+  connect(ToolBar.BitBtn2, &QToolButton::clicked, this, &TForm1::BitBtn2Click);
+  connect(ToolBar.BitBtn3, &QToolButton::clicked, this, &TForm1::BitBtn3Click);
+  connect(ToolBar.BitBtn1, &QToolButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(ToolBar.BitBtn7, &QToolButton::clicked, this, &TForm1::BitBtn7Click);
   BuildPopupMenu();
   setMouseTracking(true);
   Timer1.setInterval(100);
@@ -61,34 +66,47 @@ void TForm1::FormCreate() {
   View.Updating = true;
   SetDefaultSettings(Settings);
   Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View).message);
-  RebuildTerrainTiles();
   if (!Settings.FileName.empty() && LocalFileSystem().Exists(Settings.FileName))
     Report(Map_->LoadFromFile(Settings.FileName, Settings.FileName).message);
   View.Updating = false;
-  BuildMinimap();
-  FormResize();
+  // Everything the settings and the map decide: tiles, minimap, layout.
+  Redraw(TChange::Settings);
   BitBtn6Click();
   View.AnimTick = 0;
   Timer1.start();
 }
 
-bool TForm1::FormClose() {
-  // A description still being typed belongs to the map that is about to be
-  // saved; moving the focus away commits it.
+void TForm1::CommitDescription() {
   if (Description.Memo1->hasFocus()) Edit1->setFocus(Qt::OtherFocusReason);
-  if (Map_->Modified &&
-      Dialogs_.Confirm(this, ToQString(u8"Сохранить текущую карту ") +
-                                 PathToQString(Settings.FileName))) {
-    const TSaveResult saved = Map_->SaveToFile(Settings.FileName, Settings.FileName);
-    if (!saved.saved) {
-      // The map stays in memory; the user can save it elsewhere.
-      Report(saved.message);
-      return false;
-    }
-  }
+}
+
+QString TForm1::SaveQuestion() const {
+  return ToQString(u8"Сохранить текущую карту ") + PathToQString(Settings.FileName);
+}
+
+bool TForm1::SaveCurrentMap() {
+  const TSaveResult saved = Map_->SaveToFile(Settings.FileName, Settings.FileName);
+  Report(saved.message);
+  return saved.saved;
+}
+
+bool TForm1::FormClose() {
+  CommitDescription();
+  // A map that could not be written stays in memory; the user can save it
+  // elsewhere.
+  if (Map_->Modified && Dialogs_.Confirm(this, SaveQuestion()) && !SaveCurrentMap()) return false;
   Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View).message);
   Timer1.stop();
   return true;
+}
+
+void TForm1::BitBtn7Click() {
+  TFormSetup dialog(Dialogs_, this);
+  dialog.ShowSettings(Settings);
+  if (dialog.exec() != TFormSetup::kOk) return;
+  dialog.ReadSettings(Settings);
+  View.Updating = false;
+  Redraw(TChange::Settings);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -113,12 +131,12 @@ void TForm1::RebuildTerrainTiles() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FormResize();
+  Redraw(TChange::WindowSize);
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect(), Images_.Surface, event->rect());
+  for (const QRect& r : event->region()) painter.drawImage(r, Images_.Surface, r);
 }
 
 QColor TForm1::ButtonFace() const { return palette().color(QPalette::Button); }

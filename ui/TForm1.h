@@ -8,6 +8,7 @@
 
 #include "core/Settings.h"
 #include "core/TConfig.h"
+#include "ui/TChange.h"
 #include "ui/TDialogs.h"
 #include "ui/TToolBar.h"
 #include "ui/TSidePanel.h"
@@ -51,19 +52,19 @@ class TForm1 : public QWidget {
   void FormCreate();
   // False when the window must stay open.
   bool FormClose();
-  void RebuildTerrainTiles();
+  void BitBtn7Click();  // the settings dialog
 
-  // Drawing.
-  void FormResize();
-  void FormPaint();
-  void DrawMap();
-  void BuildMinimap();
-  void DrawMinimapPanel();
-  void ScrollMinimap(int dx, int dy);
+  // Map files: save, load in place of this map, lay others over it.
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void BitBtn1Click();
+
+  // The one way to bring the screen up to date after a change: runs exactly
+  // the redraws that kind of change needs, in the order the window needs.
+  void Redraw(TChange what);
   void Timer1Timer();
 
   // Editing the current location.
-  void ShowCurrentLocation();
   void GroundClick(int terrain);  // Ground0Click .. Ground3Click
   void imgEmptyClick();
   void CheckListBox1ClickCheck();
@@ -78,8 +79,9 @@ class TForm1 : public QWidget {
   void FormMouseMove(int x, int y);
   void FormMouseUp(int x, int y);
   void FormDblClick(int x, int y);
-  void FormMouseWheelDown();
-  void FormMouseWheelUp();
+  // One location per notch of the wheel.
+  void FormMouseWheelDown(int notches);
+  void FormMouseWheelUp(int notches);
   void Edit1KeyDown(int key);
 
   // Navigation.
@@ -115,15 +117,37 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The redraws that Redraw chooses from.
+  void FormResize();
+  void FormPaint();
+  void DrawMap();
+  void BuildMinimap();
+  void DrawMinimapPanel();
+  void ShowCurrentLocation();
+  void RebuildTerrainTiles();
+  // A description being typed belongs to the map as it is now; moving the
+  // focus away commits it.
+  void CommitDescription();
+  // "Сохранить текущую карту " and the current map file.
+  QString SaveQuestion() const;
+  // Saves the map to the current map file; false, with the error shown,
+  // when it could not be written.
+  bool SaveCurrentMap();
+  // Before the map is replaced: false when the user keeps it, or when saving
+  // it failed.
+  bool SaveBeforeReplacing();
+
   void BuildControls();
   void ConnectEditing();
   void BuildPopupMenu();
   void ShowPopupMenu(int x, int y);
+  void FocusKeyCatcher();
   TGeometry Geometry() const;
   void Report(const Utf8& message);
   QColor ButtonFace() const;
   TWindowColors Colors() const;
 
+  int WheelAngle_ = 0;  // the part of a wheel notch turned so far
   TDialogs& Dialogs_;
   std::unique_ptr<TMap> Map_;
   TFormImages Images_;

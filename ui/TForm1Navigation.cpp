@@ -13,7 +13,7 @@
 namespace vr {
 namespace {
 
-bool InMainMap(int x, int y) { return x >= 281 && y >= 21; }
+bool InMainMap(int x, int y) { return x >= kMapPressLeft && y >= kMapPressTop; }
 
 }  // namespace
 
@@ -42,49 +42,66 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TForm1::wheelEvent(QWheelEvent* event) {
-  const int dy = event->angleDelta().y();
-  if (dy < 0) FormMouseWheelDown();
-  else if (dy > 0) FormMouseWheelUp();
+  const int notches = TakeWheelNotches(WheelAngle_, event->angleDelta().y());
+  if (notches < 0) FormMouseWheelDown(-notches);
+  else if (notches > 0) FormMouseWheelUp(notches);
   event->ignore();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
   if (watched == Description.Memo1) {
-    if (event->type() == QEvent::FocusIn) Memo1Enter();
-    else if (event->type() == QEvent::FocusOut) Memo1Exit();
-  } else if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-    const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
-                            {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    for (const auto& c : codes)
-      if (c[0] == key) Edit1KeyDown(c[1]);
+    if (type == QEvent::FocusIn) Memo1Enter();
+    else if (type == QEvent::FocusOut) Memo1Exit();
+  } else if (watched == Edit1) {
+    if (type == QEvent::KeyPress) {
+      const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
+                              {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      for (const auto& c : codes)
+        if (c[0] == key) Edit1KeyDown(c[1]);
+    }
+  } else if (watched == Side.Panel1 || watched == Description.Panel2 ||
+             watched == Status.StatusBar1) {
+    // The panels are controls of their own: what their controls leave of a
+    // press must not reach the map under them.
+    if (press || type == QEvent::MouseButtonRelease) return true;
+  } else if (press) {
+    // A control that does not take the focus itself: it acts only after a
+    // description being typed has been committed.
+    FocusKeyCatcher();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
-  // Taking the focus first commits a description being edited to the
-  // location it was typed for.
+void TForm1::FocusKeyCatcher() {
+  // Taking the focus commits a description being edited to the location it
+  // was typed for.
   Edit1->clear();
   Edit1->setFocus(Qt::MouseFocusReason);
+}
+
+void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
+  FocusKeyCatcher();
   if (InMinimapClickArea(x, y)) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     View.ViewCenterX = View.CurrentX = m.X;
     View.ViewCenterY = View.CurrentY = m.Y;
-    DrawMinimapPanel();
-    DrawMap();
-    ShowCurrentLocation();
+    Redraw(TChange::View);
     return;
   }
-  if (const auto step = MinimapArrowAt(x, y)) ScrollMinimap(step->Dx, step->Dy);
+  if (const auto step = MinimapArrowAt(x, y)) {
+    ScrollMinimap(View, step->Dx, step->Dy);
+    Redraw(TChange::MinimapOrigin);
+  }
   if (!InMainMap(x, y)) return;
   const TGeometry g = Geometry();
   const TLocation at = g.MapPixelToLocation(x, y);
   if (button == Qt::LeftButton) {
     View.CurrentX = WrapCoord(at.X);
     View.CurrentY = WrapCoord(at.Y);
-    DrawMap();
-    ShowCurrentLocation();
+    Redraw(TChange::CurrentLocation);
   } else if (button == Qt::RightButton) {
     ShowPopupMenu(WrapCoord(at.X), WrapCoord(at.Y));
   }
@@ -115,36 +132,32 @@ void TForm1::FormMouseUp(int x, int y) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     moved = DragMinimap(View, m.X, m.Y);
   }
-  if (!moved) return;
-  DrawMinimapPanel();
-  DrawMap();
-  ShowCurrentLocation();
+  if (moved) Redraw(TChange::View);
 }
 
 void TForm1::FormDblClick(int x, int y) {
-  if (x > 280 && y > 20) {
+  if (InMainMap(x, y)) {
     View.MarkerX = View.CurrentX;
     View.MarkerY = View.CurrentY;
   }
 }
 
-void TForm1::FormMouseWheelDown() {
-  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - 1);
-  FormPaint();
+void TForm1::FormMouseWheelDown(int notches) {
+  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - notches);
+  Redraw(TChange::ViewCentre);
 }
 
-void TForm1::FormMouseWheelUp() {
-  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + 1);
-  FormPaint();
+void TForm1::FormMouseWheelUp(int notches) {
+  View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + notches);
+  Redraw(TChange::ViewCentre);
 }
 
 void TForm1::Edit1KeyDown(int key) {
   const TGeometry g = Geometry();
   const std::optional<int> moves = ArrowKey(View, key, g.HalfCols, g.HalfRows);
   if (!moves) return;
-  for (int i = 0; i < *moves; ++i) DrawMinimapPanel();
-  DrawMap();
-  ShowCurrentLocation();
+  // The minimap panel changes only when the view centre moved.
+  Redraw(*moves > 0 ? TChange::View : TChange::CurrentLocation);
 }
 
 void TForm1::eXChange() {
@@ -154,9 +167,7 @@ void TForm1::eXChange() {
                                           View.CurrentY);
   if (!target) return;
   GoToLocation(View, target->first, target->second);
-  BuildMinimap();
-  FormPaint();
-  ShowCurrentLocation();
+  Redraw(TChange::Jump);
 }
 
 void TForm1::BitBtn6Click() {
@@ -170,7 +181,7 @@ void TForm1::BitBtn6Click() {
 void TForm1::Panel7Click() {
   const int x = View.CurrentX, y = View.CurrentY;
   Map_->SetMark(x, y, 1 - static_cast<int>(Map_->GetMark(x, y)));
-  DrawMap();
+  Redraw(TChange::LocationDetail);
 }
 
 void TForm1::bExcelClick() { Dialogs_.ShowMessage(this, ToQString(u8"Не в этой версии :)")); }

@@ -21,6 +21,16 @@ void TForm1::ConnectEditing() {
   connect(ToolBar.bExcel, &QToolButton::clicked, this, &TForm1::bExcelClick);
   Description.Memo1->installEventFilter(this);
   Edit1->installEventFilter(this);
+  // Controls that act on a press without taking the focus (see eventFilter).
+  for (QWidget* control : ToolBar.Buttons()) control->installEventFilter(this);
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           Side.CheckListBox1, Side.CheckListBox2, Side.imgEmpty, Side.Ground[0], Side.Ground[1],
+           Side.Ground[2], Side.Ground[3], Side.cbDanger, Description.Panel7})
+    control->installEventFilter(this);
+  // The panels, for what their controls leave of a press.
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{Side.Panel1, Description.Panel2, Status.StatusBar1})
+    panel->installEventFilter(this);
 }
 
 void TForm1::ShowCurrentLocation() {
@@ -41,9 +51,9 @@ void TForm1::ShowCurrentLocation() {
   setWindowTitle(QString("%1 : %2").arg(x).arg(y));
   Side.eX->setText(QString::number(x));
   Side.eY->setText(QString::number(y));
-  QStringList lines;
-  for (const std::string_view line : map.Lines(x, y)) lines << Cp1251ToQString(line);
-  Description.Memo1->setPlainText(lines.join('\n'));
+  const TLines& lines = map.Lines(x, y);
+  Description.Memo1->setPlainText(
+      Cp1251ToQString(JoinMemoText(std::vector<std::string_view>(lines.begin(), lines.end()))));
   View.Updating = false;
 }
 
@@ -51,18 +61,12 @@ void TForm1::GroundClick(int terrain) {
   Map_->SetUnexplored(View.CurrentX, View.CurrentY, false);
   Map_->SetTerrain(View.CurrentX, View.CurrentY, terrain);
   Map_->ApplyDefaultDanger(View.CurrentX, View.CurrentY);
-  BuildMinimap();
-  DrawMinimapPanel();
-  DrawMap();
-  ShowCurrentLocation();
+  Redraw(TChange::LocationTerrain);
 }
 
 void TForm1::imgEmptyClick() {
   Map_->SetUnexplored(View.CurrentX, View.CurrentY, true);
-  BuildMinimap();
-  DrawMinimapPanel();
-  DrawMap();
-  ShowCurrentLocation();
+  Redraw(TChange::LocationTerrain);
 }
 
 void TForm1::CheckListBox1ClickCheck() {
@@ -76,9 +80,7 @@ void TForm1::CheckListBox1ClickCheck() {
   Map_->SetBuildings(x, y, checked(4));
   Map_->ApplyDefaultDanger(x, y);
   Map_->BuildPortalLinks();
-  BuildMinimap();
-  DrawMinimapPanel();
-  DrawMap();
+  Redraw(TChange::LocationFlags);
 }
 
 void TForm1::CheckListBox2Click() {
@@ -92,7 +94,7 @@ void TForm1::CheckListBox2Click() {
 void TForm1::cbDangerChange() {
   if (View.Updating) return;
   Map_->SetDanger(View.CurrentX, View.CurrentY, std::max(0, Side.cbDanger->currentIndex()));
-  DrawMap();
+  Redraw(TChange::LocationDetail);
 }
 
 void TForm1::spRadiationChange() {
@@ -102,7 +104,7 @@ void TForm1::spRadiationChange() {
   int32_t value = 0;
   if (!ParseInt32(QStringToCp1251(Side.spRadiation->text()), value)) value = 0;
   Map_->SetRadiation(View.CurrentX, View.CurrentY, std::max(0, value));
-  DrawMap();
+  Redraw(TChange::LocationDetail);
 }
 
 void TForm1::Memo1Enter() {

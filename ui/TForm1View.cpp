@@ -16,8 +16,8 @@ void TForm1::FormResize() {
     Images_.Surface = surface;
   }
   const int top = Description.Panel2->y();
-  Description.Panel2->resize(271, std::max(0, h - top - TStatusBar::kHeight));
-  Description.Memo1->setGeometry(0, 0, 271, Description.Panel2->height());
+  Description.Panel2->resize(kPanelWidth, std::max(0, h - top - TStatusBar::kHeight));
+  Description.Memo1->setGeometry(0, 0, kPanelWidth, Description.Panel2->height());
   Description.Panel7->raise();
   LayoutStatusBar(Status, w, h);
   FormPaint();
@@ -44,18 +44,70 @@ void TForm1::DrawMinimapPanel() {
   if (!Map_) return;
   TMinimapRenderer(*Map_, Settings, Images_.Rulers)
       .DrawMinimapPanel(View, Colors(), Images_.imgMini, Images_.Surface);
-  update(QRect(0, 25, 271, 271));
+  update(QRect(0, kMiniPanelTop, kMiniPanelSize, kMiniPanelSize));
 }
 
-void TForm1::ScrollMinimap(int dx, int dy) {
-  vr::ScrollMinimap(View, dx, dy);
-  DrawMinimapPanel();
+void TForm1::Redraw(TChange what) {
+  switch (what) {
+    case TChange::LocationDetail:
+      DrawMap();
+      break;
+    case TChange::LocationFlags:
+      BuildMinimap();
+      DrawMinimapPanel();
+      DrawMap();
+      break;
+    case TChange::LocationTerrain:
+      BuildMinimap();
+      DrawMinimapPanel();
+      DrawMap();
+      ShowCurrentLocation();
+      break;
+    case TChange::CurrentLocation:
+      DrawMap();
+      ShowCurrentLocation();
+      break;
+    case TChange::View:
+      DrawMinimapPanel();
+      DrawMap();
+      ShowCurrentLocation();
+      break;
+    case TChange::ViewCentre:
+      FormPaint();
+      break;
+    case TChange::MinimapOrigin:
+      DrawMinimapPanel();
+      break;
+    // After a whole map is read the side panel shows it too: kept as it was,
+    // the memo would write the old map's description into the new one.
+    case TChange::Jump:
+    case TChange::WholeMap:
+      BuildMinimap();
+      FormPaint();
+      ShowCurrentLocation();
+      break;
+    case TChange::Route:
+      BuildMinimap();
+      FormPaint();
+      break;
+    case TChange::Settings:
+      RebuildTerrainTiles();
+      BuildMinimap();
+      FormResize();
+      break;
+    case TChange::WindowSize:
+      FormResize();
+      break;
+  }
 }
 
 void TForm1::Timer1Timer() {
-  TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
-      .AnimationTick(View, Images_.imgPart, Images_.Surface);
-  update(QRect(kPanelWidth, 0, width() - kPanelWidth, height()));
+  // Only what the step drew is shown again: an idle window costs as much as
+  // its animated cells, whatever its size.
+  const QRegion drawn = TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
+                            .AnimationTick(View, Images_.imgPart, Images_.Surface);
+  View.AnimTick = NextAnimTick(View.AnimTick);
+  if (!drawn.isEmpty()) update(drawn);
 }
 
 }  // namespace vr

@@ -4,21 +4,53 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "core/TGeometry.h"
 #include "render/pictures/TPictures.h"
 
 namespace vr {
 
 void TClickLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit clicked();
-  QLabel::mousePressEvent(event);
+  else QLabel::mousePressEvent(event);
 }
 
 TRadiationSpin::TRadiationSpin(QWidget* parent) : QSpinBox(parent) {
-  setRange(-999, 9999);
+  setRange(kNoNumber, 9999);
   connect(lineEdit(), &QLineEdit::textChanged, this, &TRadiationSpin::edited);
 }
 
-void TRadiationSpin::stepBy(int steps) { setValue(std::clamp(value() + steps, 0, 63)); }
+void TRadiationSpin::stepBy(int steps) {
+  // From the stored value: a text that is no number is stored as 0.
+  const QString before = text();
+  setValue(std::clamp(std::max(value(), 0) + steps, 0, 63));
+  // setValue writes the text with the editor's signals blocked.
+  if (text() != before) emit edited();
+}
+
+QAbstractSpinBox::StepEnabled TRadiationSpin::stepEnabled() const {
+  return StepUpEnabled | StepDownEnabled;
+}
+
+bool TRadiationSpin::IsNoNumber(const QString& text) const {
+  QString copy = text;
+  int pos = 0;
+  return QSpinBox::validate(copy, pos) == QValidator::Intermediate;
+}
+
+QValidator::State TRadiationSpin::validate(QString& text, int& pos) const {
+  const QValidator::State state = QSpinBox::validate(text, pos);
+  return state == QValidator::Intermediate ? QValidator::Acceptable : state;
+}
+
+int TRadiationSpin::valueFromText(const QString& text) const {
+  return IsNoNumber(text) ? kNoNumber : QSpinBox::valueFromText(text);
+}
+
+QString TRadiationSpin::textFromValue(int value) const {
+  const QString shown = lineEdit()->displayText();
+  if (value == kNoNumber && IsNoNumber(shown)) return shown;
+  return QSpinBox::textFromValue(value);
+}
 
 namespace {
 
@@ -63,7 +95,7 @@ TSidePanel BuildSidePanel(QWidget* form) {
   TSidePanel p;
   p.Panel1 = new QFrame(form);
   p.Panel1->setObjectName("Panel1");
-  p.Panel1->setGeometry(0, 298, 271, 79);
+  p.Panel1->setGeometry(0, 298, kPanelWidth, 79);
   p.Panel1->setAutoFillBackground(true);
   QWidget* panel = p.Panel1;
 
@@ -124,7 +156,7 @@ TDescriptionPanel BuildDescriptionPanel(QWidget* form) {
   TDescriptionPanel d;
   d.Panel2 = new QFrame(form);
   d.Panel2->setObjectName("Panel2");
-  d.Panel2->setGeometry(0, 376, 271, 100);
+  d.Panel2->setGeometry(0, 376, kPanelWidth, 100);
   d.Memo1 = new QPlainTextEdit(d.Panel2);
   d.Memo1->setObjectName("Memo1");
   d.Memo1->setFocusPolicy(Qt::ClickFocus);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QToolButton>
+#include <array>
 
 namespace vr {
 
@@ -14,6 +15,10 @@ struct TToolBar {
   QToolButton* BitBtn6 = nullptr;    // go to the marker
   QToolButton* BitBtn7 = nullptr;    // settings
   QToolButton* BitBtn4 = nullptr;    // information
+
+  std::array<QToolButton*, 9> Buttons() const {
+    return {BitBtn2, BitBtn3, BitBtn1, bExcel, bLogistic, BitBtn5, BitBtn6, BitBtn7, BitBtn4};
+  }
 };
 
 TToolBar BuildToolBar(QWidget* form);

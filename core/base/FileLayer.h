@@ -12,6 +12,7 @@ namespace vr {
 
 struct TLoadResult {
   bool opened = true;  // false: the file could not be opened, the caller stops
+  bool recognised = true;  // false: no format the program reads; nothing was read
   Utf8 message;        // to be shown to the user; empty when all went well
 };
 

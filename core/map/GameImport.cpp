@@ -107,8 +107,9 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
     const size_t c = line.find("c ");
     if (c != line.npos) {
       description = std::string(Trim(line.substr(c + 2, 999)));
-      // A 0 byte cannot be stored in a map file; a description holding one
-      // would make every later save of the map fail.
+      // Dropped on purpose: a map file ends a line at its 0 byte, so it
+      // cannot hold one, and a description holding one would make every
+      // later save of the map fail.
       std::erase(description, '\0');
       if (!AddDescription(x, y, description)) description.clear();
       line = description;

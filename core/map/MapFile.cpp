@@ -17,6 +17,10 @@ namespace vr {
 namespace {
 
 constexpr int kMaxRun = 32767;
+// The first byte of a description record with this bit begins a line block,
+// one without it a skip record. In the cell section the bit is the explored
+// bit of a cell record's ground byte.
+constexpr unsigned kLineBlock = 0x80;
 
 // Bit i set: byte p[i] is 0.
 uint64_t ZeroBits64(const char* p) {
@@ -50,7 +54,7 @@ class TMapFileWriter {
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
       for (int x = kMinCoord; x <= kMaxCoord; ++x) {
         const int i = CellIndex(x, y);
-        if (!(map_.ground_[i] & 0x80)) {
+        if (!(map_.ground_[i] & cell::kExplored)) {
           if (!Skip(w, error)) return false;
           continue;
         }
@@ -75,7 +79,7 @@ class TMapFileWriter {
                   u8" больше 32767 строк описания";
           return false;
         }
-        const char head[2] = {static_cast<char>(0x80 + n / 256), static_cast<char>(n % 256)};
+        const char head[2] = {static_cast<char>(kLineBlock + n / 256), static_cast<char>(n % 256)};
         if (!Flush(w, error) || !w.Put(head, 2, error)) return false;
         if (lines.Packed()) {
           // Lines as a file gave them, each with its 0 byte: one piece.
@@ -143,13 +147,17 @@ class TMapFileReader {
 
   std::vector<TPortalLink> TakeLinks() { return std::move(links_); }
 
+  // Each byte is stored as it is read, so that a file cut inside a record
+  // keeps what it holds of it.
   bool ReadVersion0(Utf8& error) {
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
       for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-        unsigned char b[3];
-        for (unsigned char& c : b)
+        const int i = CellIndex(x, y);
+        for (std::vector<uint8_t>* plane : {&map_.ground_, &map_.second_, &map_.third_}) {
+          unsigned char c;
           if (!in_.Get(c, error)) return false;
-        Store(CellIndex(x, y), b);
+          (*plane)[i] = c;
+        }
       }
     }
     return true;
@@ -171,13 +179,13 @@ class TMapFileReader {
     uint8_t* const third = map_.third_.data();
     int pos = 0;
     while (pos < kCells) {
-      if (!Need(2, error)) return false;
-      if (static_cast<unsigned char>(cur_[0]) < 0x80) {
+      if (!Need(2, error)) return KeepPartialCell(pos);
+      if (!(cur_[0] & cell::kExplored)) {
         pos += static_cast<unsigned char>(cur_[0]) * 256 + static_cast<unsigned char>(cur_[1]);
         cur_ += 2;
         continue;
       }
-      if (!Need(3, error)) return false;
+      if (!Need(3, error)) return KeepPartialCell(pos);
       // A run of stored cells, taken while whole records are in the room.
       // The pointers are locals: the plane bytes written could alias members.
       int column = pos % kSide, row = pos / kSide;
@@ -194,7 +202,7 @@ class TMapFileReader {
           column = 0;
           ++row;
         }
-      } while (pos < kCells && filled - p >= 3 && static_cast<unsigned char>(*p) >= 0x80);
+      } while (pos < kCells && filled - p >= 3 && (*p & cell::kExplored));
       cur_ += p - cur_;
     }
     // The cell bytes are not needed any more: the unread bytes move over
@@ -209,6 +217,17 @@ class TMapFileReader {
     return true;
   }
 
+  // The file ended (or failed) inside the record at `pos`: the ground byte
+  // of a cell record, and its second byte, are stored if they were read.
+  bool KeepPartialCell(int pos) {
+    const auto have = static_cast<size_t>(fill_ - cur_);
+    if (have == 0 || !(cur_[0] & cell::kExplored)) return false;
+    const int i = CellIndex(pos % kSide + kMinCoord, pos / kSide + kMinCoord);
+    map_.ground_[i] = static_cast<uint8_t>(cur_[0]);
+    if (have > 1) map_.second_[i] = static_cast<uint8_t>(cur_[1]);
+    return false;
+  }
+
   bool ReadDescriptions(Utf8& error) {
     if (gatherLinks_) portals_ = map_.PortalsInWalkOrder();
     int pos = 0;
@@ -219,13 +238,13 @@ class TMapFileReader {
       if (!Need(2, error)) return false;
       const auto hi = static_cast<unsigned char>(cur_[0]), lo = static_cast<unsigned char>(cur_[1]);
       cur_ += 2;
-      if (hi < 0x80) {
+      if (!(hi & kLineBlock)) {
         pos += hi * 256 + lo;
         continue;
       }
       SkipZerosBefore(cur_);  // the count's bytes may be 0 bytes
       TLines& lines = map_.lines_[pos];
-      const bool ok = ReadBlock(lines, (hi - 0x80) * 256 + lo, error);
+      const bool ok = ReadBlock(lines, static_cast<int>(hi - kLineBlock) * 256 + lo, error);
       GatherLinks(pos, lines);
       if (!ok) return false;
       ++pos;
@@ -253,12 +272,12 @@ class TMapFileReader {
     uint64_t heads[kSmallBlock];
     while (pos < kCells && filled - cur >= 2) {
       const auto hi = static_cast<unsigned char>(cur[0]), lo = static_cast<unsigned char>(cur[1]);
-      if (hi < 0x80) {
+      if (!(hi & kLineBlock)) {
         pos += hi * 256 + lo;
         cur += 2;
         continue;
       }
-      const int n = (hi - 0x80) * 256 + lo;
+      const int n = static_cast<int>(hi - kLineBlock) * 256 + lo;
       TLines& lines = map_.lines_[pos];
       if (n == 0 || n > kSmallBlock || !lines.empty()) break;
       // The cursor moves past the count's bytes, on a copy until the block
@@ -494,12 +513,6 @@ class TMapFileReader {
     return got > 0;
   }
 
-  void Store(int i, const unsigned char* b) {
-    map_.ground_[i] = b[0];
-    map_.second_[i] = b[1];
-    map_.third_[i] = b[2];
-  }
-
   static constexpr size_t kChunk = size_t{1} << 16;
 
   TMap& map_;
@@ -533,9 +546,12 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
   int got = 0;
   Utf8 error;
   while (got < 4 && in.Get(head[got], error)) ++got;
-  if (got >= 3 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
+  // A file too short for the magic and the version is a cut-off file like
+  // any other, whatever its first bytes are.
+  if (got == 4 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
     file.reset();  // closed before the import opens it again
     if (head[0] == '#' && head[1] == 'B' && head[2] == 'E') return ImportGameMap(name, fs);
+    result.recognised = false;
     result.message = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
     return result;
   }

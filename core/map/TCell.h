@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/map/CellLayout.h"
 #include "core/map/Coords.h"
 #include "core/map/TMap.h"
 
@@ -8,10 +9,7 @@ namespace vr {
 
 // The attributes of one location, read with a single fold of the coordinates
 // instead of one per getter: the main map reads a dozen per cell, for tens
-// of thousands of cells per paint. The bits are the map's stored layout, the
-// same as in its files: explored, road, buildings, dome, mine, portal and two
-// terrain bits in the ground byte; mark and radiation in the second; danger
-// and monsters in the third.
+// of thousands of cells per paint.
 struct TCell {
   uint8_t Ground = 0, Second = 0, Third = 0;
 
@@ -23,16 +21,16 @@ struct TCell {
     return {map.GroundByte(ix, iy), map.SecondByte(ix, iy), map.ThirdByte(ix, iy)};
   }
 
-  bool IsUnexplored() const { return !(Ground & 0x80); }
-  bool HasRoad() const { return Ground & 0x40; }
-  bool HasBuildings() const { return Ground & 0x20; }
-  bool HasDome() const { return Ground & 0x10; }
-  bool HasMine() const { return Ground & 0x08; }
-  bool HasPortal() const { return Ground & 0x04; }
-  unsigned Terrain() const { return Ground & 0x03u; }
-  unsigned Mark() const { return Second >> 6; }
-  unsigned Radiation() const { return Second & 0x3Fu; }
-  unsigned Danger() const { return Third >> 4; }
+  bool IsUnexplored() const { return !(Ground & cell::kExplored); }
+  bool HasRoad() const { return Ground & cell::kRoad; }
+  bool HasBuildings() const { return Ground & cell::kBuildings; }
+  bool HasDome() const { return Ground & cell::kDome; }
+  bool HasMine() const { return Ground & cell::kMine; }
+  bool HasPortal() const { return Ground & cell::kPortal; }
+  unsigned Terrain() const { return cell::kTerrain.Get(Ground); }
+  unsigned Mark() const { return cell::kMark.Get(Second); }
+  unsigned Radiation() const { return cell::kRadiation.Get(Second); }
+  unsigned Danger() const { return cell::kDanger.Get(Third); }
 };
 
 }  // namespace vr

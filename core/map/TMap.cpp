@@ -23,26 +23,26 @@ void TMap::Clear() {
 }
 
 void TMap::SetTerrain(int x, int y, int t) {
-  SetField(ground_, x, y, 0x03, static_cast<uint8_t>(std::clamp(t, 0, 3)));
+  SetField(ground_, x, y, cell::kTerrain, static_cast<unsigned>(std::clamp(t, 0, 3)));
 }
 
 void TMap::SetRadiation(int x, int y, int r) {
   // A negative level (only an imported file has one) is stored as 0 so that
   // it never reaches the mark bits of the same byte.
-  SetField(second_, x, y, 0x3F, static_cast<uint8_t>(std::clamp(r, 0, 63)));
+  SetField(second_, x, y, cell::kRadiation, static_cast<unsigned>(std::clamp(r, 0, 63)));
 }
 
 void TMap::SetMark(int x, int y, int m) {
   // Only the low two bits count: toggling a stored 2 or 3 passes -1 or -2.
-  SetField(second_, x, y, 0xC0, static_cast<uint8_t>((std::min(m, 3) & 3) << 6));
+  SetField(second_, x, y, cell::kMark, static_cast<unsigned>(std::min(m, 3)) & 3u);
 }
 
 void TMap::SetMonsters(int x, int y, int bits) {
-  SetField(third_, x, y, 0x0F, static_cast<uint8_t>(bits & 0x0F));
+  SetField(third_, x, y, cell::kMonsters, static_cast<unsigned>(bits));
 }
 
 void TMap::SetDanger(int x, int y, int d) {
-  SetField(third_, x, y, 0xF0, static_cast<uint8_t>(std::clamp(d, 0, 15) << 4));
+  SetField(third_, x, y, cell::kDanger, static_cast<unsigned>(std::clamp(d, 0, 15)));
 }
 
 void TMap::ApplyDefaultDanger(int x, int y) {
@@ -162,7 +162,7 @@ std::vector<uint64_t> TMap::PortalsInWalkOrder() const {
     const uint8_t* column = &ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, kMinCoord)];
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
       const int walk = WalkIdx(x, y);
-      bits[walk / 64] |= uint64_t{(column[y == kMaxCoord ? 0 : y - kMinCoord] & kPortal) != 0} << (walk % 64);
+      bits[walk / 64] |= uint64_t{(column[y == kMaxCoord ? 0 : y - kMinCoord] & cell::kPortal) != 0} << (walk % 64);
     }
   }
   return bits;
@@ -176,7 +176,7 @@ void TMap::BuildPortalLinks() {
   for (int x = kMinCoord; x <= kMaxCoord; ++x) {
     const uint8_t* column = &ground_[CellIndex(x == kMaxCoord ? kMinCoord : x, kMinCoord)];
     for (int y = kMinCoord; y <= kMaxCoord; ++y)
-      if (column[y == kMaxCoord ? 0 : y - kMinCoord] & kPortal) portals.push_back(WalkIdx(x, y));
+      if (column[y == kMaxCoord ? 0 : y - kMinCoord] & cell::kPortal) portals.push_back(WalkIdx(x, y));
   }
   // Their lists, arrays and text lie far apart, and waiting for each in
   // turn was most of the time: each is fetched a few portals ahead, the list

@@ -10,6 +10,7 @@
 
 #include "core/base/FileLayer.h"
 #include "core/base/Text.h"
+#include "core/map/CellLayout.h"
 #include "core/map/Coords.h"
 #include "core/map/TLines.h"
 #include "core/map/TTextArena.h"
@@ -36,24 +37,24 @@ class TMap {
 
   void Clear();
 
-  bool IsUnexplored(int x, int y) const { return !(ground_[Idx(x, y)] & kExplored); }
-  bool HasRoad(int x, int y) const { return ground_[Idx(x, y)] & kRoad; }
-  bool HasBuildings(int x, int y) const { return ground_[Idx(x, y)] & kBuildings; }
-  bool HasDome(int x, int y) const { return ground_[Idx(x, y)] & kDome; }
-  bool HasMine(int x, int y) const { return ground_[Idx(x, y)] & kMine; }
-  bool HasPortal(int x, int y) const { return ground_[Idx(x, y)] & kPortal; }
-  unsigned GetTerrain(int x, int y) const { return ground_[Idx(x, y)] & 0x03u; }
-  unsigned GetMark(int x, int y) const { return second_[Idx(x, y)] >> 6; }
-  unsigned GetRadiation(int x, int y) const { return second_[Idx(x, y)] & 0x3Fu; }
-  unsigned GetDanger(int x, int y) const { return third_[Idx(x, y)] >> 4; }
-  unsigned GetMonsters(int x, int y) const { return third_[Idx(x, y)] & 0x0Fu; }
+  bool IsUnexplored(int x, int y) const { return !(ground_[Idx(x, y)] & cell::kExplored); }
+  bool HasRoad(int x, int y) const { return ground_[Idx(x, y)] & cell::kRoad; }
+  bool HasBuildings(int x, int y) const { return ground_[Idx(x, y)] & cell::kBuildings; }
+  bool HasDome(int x, int y) const { return ground_[Idx(x, y)] & cell::kDome; }
+  bool HasMine(int x, int y) const { return ground_[Idx(x, y)] & cell::kMine; }
+  bool HasPortal(int x, int y) const { return ground_[Idx(x, y)] & cell::kPortal; }
+  unsigned GetTerrain(int x, int y) const { return cell::kTerrain.Get(ground_[Idx(x, y)]); }
+  unsigned GetMark(int x, int y) const { return cell::kMark.Get(second_[Idx(x, y)]); }
+  unsigned GetRadiation(int x, int y) const { return cell::kRadiation.Get(second_[Idx(x, y)]); }
+  unsigned GetDanger(int x, int y) const { return cell::kDanger.Get(third_[Idx(x, y)]); }
+  unsigned GetMonsters(int x, int y) const { return cell::kMonsters.Get(third_[Idx(x, y)]); }
 
-  void SetUnexplored(int x, int y, bool unexplored) { SetBit(ground_, x, y, kExplored, !unexplored); }
-  void SetRoad(int x, int y, bool on) { SetBit(ground_, x, y, kRoad, on); }
-  void SetBuildings(int x, int y, bool on) { SetBit(ground_, x, y, kBuildings, on); }
-  void SetDome(int x, int y, bool on) { SetBit(ground_, x, y, kDome, on); }
-  void SetMine(int x, int y, bool on) { SetBit(ground_, x, y, kMine, on); }
-  void SetPortal(int x, int y, bool on) { SetBit(ground_, x, y, kPortal, on); }
+  void SetUnexplored(int x, int y, bool unexplored) { SetBit(ground_, x, y, cell::kExplored, !unexplored); }
+  void SetRoad(int x, int y, bool on) { SetBit(ground_, x, y, cell::kRoad, on); }
+  void SetBuildings(int x, int y, bool on) { SetBit(ground_, x, y, cell::kBuildings, on); }
+  void SetDome(int x, int y, bool on) { SetBit(ground_, x, y, cell::kDome, on); }
+  void SetMine(int x, int y, bool on) { SetBit(ground_, x, y, cell::kMine, on); }
+  void SetPortal(int x, int y, bool on) { SetBit(ground_, x, y, cell::kPortal, on); }
   void SetTerrain(int x, int y, int t);
   void SetRadiation(int x, int y, int r);
   void SetMark(int x, int y, int m);
@@ -105,9 +106,6 @@ class TMap {
   uint8_t ThirdByte(int x, int y) const { return third_[CellIndex(x, y)]; }
 
  private:
-  static constexpr uint8_t kExplored = 0x80, kRoad = 0x40, kBuildings = 0x20, kDome = 0x10,
-                           kMine = 0x08, kPortal = 0x04;
-
   static int Idx(int x, int y) { return CellIndex(WrapIndex(x), WrapIndex(y)); }
   static int PlaneIdx(int x, int y) {
     return CellIndex(InWorld(x) ? x : WrapCoord(x), InWorld(y) ? y : WrapCoord(y));
@@ -123,9 +121,9 @@ class TMap {
     b = on ? (b | bit) : (b & ~bit);
     Modified = true;
   }
-  void SetField(std::vector<uint8_t>& plane, int x, int y, uint8_t mask, uint8_t value) {
+  void SetField(std::vector<uint8_t>& plane, int x, int y, cell::TField field, unsigned value) {
     uint8_t& b = plane[Idx(x, y)];
-    b = static_cast<uint8_t>((b & ~mask) | (value & mask));
+    b = field.Put(b, value);
     Modified = true;
   }
 

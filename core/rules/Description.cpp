@@ -17,6 +17,16 @@ std::vector<Cp1251> SplitMemoText(const Cp1251& text) {
   return lines;
 }
 
+Cp1251 JoinMemoText(const std::vector<std::string_view>& lines) {
+  Cp1251 text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  if (!lines.empty() && lines.back().empty()) text += '\n';
+  return text;
+}
+
 std::vector<Cp1251> BlankContainedLines(std::vector<Cp1251>& lines) {
   const size_t n = lines.size();
   std::vector<Cp1251> upper(n);

@@ -59,6 +59,13 @@ std::optional<int> ArrowKey(TViewState& view, int key, int halfCols, int halfRow
   return moves;
 }
 
+int TakeWheelNotches(int& pending, int angle) {
+  const int64_t sum = int64_t{pending} + angle;
+  const int64_t notches = sum / kWheelNotch;
+  pending = static_cast<int>(sum - notches * kWheelNotch);
+  return static_cast<int>(notches);
+}
+
 bool DragMap(TViewState& view, int releasedX, int releasedY) {
   const int64_t dx = int64_t{releasedX} - view.CurrentX;
   const int64_t dy = int64_t{releasedY} - view.CurrentY;

@@ -31,6 +31,12 @@ enum : int { kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40 };
 // (each move redraws the minimap panel), or nothing for any other key.
 std::optional<int> ArrowKey(TViewState& view, int key, int halfCols, int halfRows);
 
+// High-resolution wheels and touchpads send a notch of the wheel in parts.
+// Adds a wheel event's angle to what is pending and takes the whole notches
+// out of it (negative when turned down); the rest stays pending.
+inline constexpr int kWheelNotch = 120;
+int TakeWheelNotches(int& pending, int angle);
+
 // A release this far from the pressed location is a drag: 2 locations on the
 // main map, 10 pixels on the minimap.
 inline constexpr int kMapDragThreshold = 2;

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <cstdint>
 
+#include "core/Settings.h"
+
 // Each XPM file is a C array named after its file.
 #include "render/pictures/BitBtn1Glyph.xpm"
 #include "render/pictures/BitBtn2Glyph.xpm"
@@ -29,11 +31,6 @@
 
 namespace vr {
 namespace {
-
-// The colour the terrain tinting measures every texture pixel against.
-constexpr int kBaseRed = 227;
-constexpr int kBaseGreen = 223;
-constexpr int kBaseBlue = 111;
 
 // One quarter of the template; the texture repeats it 2 x 2.
 constexpr int kQuarterWidth = 100;
@@ -117,7 +114,7 @@ QImage MakeTemplate() {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const int s = quarter[y % kQuarterHeight][x % kQuarterWidth];
-      image.setPixel(x, y, qRgb(kBaseRed + s, kBaseGreen + s, kBaseBlue + s));
+      image.setPixel(x, y, qRgb(kTextureBaseRed + s, kTextureBaseGreen + s, kTextureBaseBlue + s));
     }
   }
   return image;

@@ -16,6 +16,30 @@ TEST(Description, MemoTextSplitsAtLineBreaksOnly) {
   EXPECT_EQ(SplitMemoText(longLine), V{longLine}) << "wrapping on screen does not split it";
 }
 
+TEST(Description, MemoTextGivesBackTheStoredLines) {
+  using V = std::vector<std::string_view>;
+  struct Case {
+    V lines;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{""}, "\n"},
+      {{"a"}, "a"},
+      {{"a", "b"}, "a\nb"},
+      {{"a", ""}, "a\n\n"},
+      {{"a", "", ""}, "a\n\n\n"},
+      {{"", "a"}, "\na"},
+      {{"a", "", "b"}, "a\n\nb"},
+  };
+  for (const Case& c : cases) {
+    const Cp1251 text = JoinMemoText(c.lines);
+    EXPECT_EQ(text, c.text);
+    const std::vector<Cp1251> back = SplitMemoText(text);
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), c.lines.begin(), c.lines.end())) << c.text;
+  }
+}
+
 TEST(Description, BlankingOfContainedLines) {
   using V = std::vector<Cp1251>;
   struct Case {

@@ -62,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The label margin left of the first column belongs to it. PixelCase{290, 100, {-18, -13}},
         PixelCase{301, 100, {-18, -13}}, PixelCase{302, 100, {-18, -13}},
         PixelCase{321, 100, {-18, -13}}, PixelCase{322, 100, {-17, -13}},
-        PixelCase{281, 100, {-18, -13}},
+        PixelCase{kMapPressLeft, 100, {-18, -13}},
         // Above the first row the truncation gives the first row too.
         PixelCase{670, 21, {0, -17}}, PixelCase{670, 39, {0, -17}}, PixelCase{670, 40, {0, -16}}));
 
 TEST(Geometry, LabelMarginMapsToFirstColumnAtEveryScale) {
   for (int scale = 15; scale <= 40; scale += 5) {
     const TGeometry g(1000, 700, scale, Centered(3, 0));
-    for (int x = 281; x <= 301; ++x)
+    for (int x = kMapPressLeft; x <= 301; ++x)
       EXPECT_EQ(g.MapPixelToLocation(x, 100).X, g.Left) << scale << " " << x;
     EXPECT_EQ(g.MapPixelToLocation(302 + scale - 1, 100).X, g.Left);
     EXPECT_EQ(g.MapPixelToLocation(302 + scale, 100).X, g.Left + 1);
@@ -111,7 +111,7 @@ TEST_P(NoMapTest, SkipsTheMapWithoutNegativeSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NoMapTest,
-                         ::testing::Values(NoMapCase{271, 700, 20}, NoMapCase{100, 700, 20},
+                         ::testing::Values(NoMapCase{kPanelWidth, 700, 20}, NoMapCase{100, 700, 20},
                                            NoMapCase{0, 0, 20}, NoMapCase{-5, -5, 20},
                                            NoMapCase{1000, 700, 0}, NoMapCase{1000, 700, -7},
                                            NoMapCase{1000, 0, 20},
@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Not drawn: the stored value, as the cell formula takes it.
                       PlaceCase{175, 1000, 20, -165, -165}, PlaceCase{175, 1000, 20, 0, 0},
                       // More than a world drawn (-200..201): the first match wins.
-                      PlaceCase{0, 271 + 400, 1, 170, -190}, PlaceCase{0, 271 + 400, 1, -179, -179},
-                      PlaceCase{0, 271 + 400, 1, 180, -180}));
+                      PlaceCase{0, kPanelWidth + 400, 1, 170, -190}, PlaceCase{0, kPanelWidth + 400, 1, -179, -179},
+                      PlaceCase{0, kPanelWidth + 400, 1, 180, -180}));
 
 TEST(Minimap, MiniLeftAndPixelMappingAgree) {
   for (int origin : {0, 180, -180, 170, -65, 359, -1000, INT_MAX, INT_MIN}) {

@@ -285,6 +285,17 @@ TEST_F(MapFileTest, Version0LoadsAllCellsAndNoDescriptions) {
   EXPECT_EQ(name, dir / "v0.rqm");
 }
 
+TEST_F(MapFileTest, Version0CutInsideARecordKeepsItsBytes) {
+  // The second record of the walk, -179/-180, ends after its second byte.
+  WriteAll(dir / "v0.rqm", std::string("RQM\0", 4) + Raw({0x00, 0x00, 0x00, 0x83, 0x05}));
+  map->SetDanger(-179, -180, 9);
+  std::string name;
+  EXPECT_EQ(Bytes(map->LoadFromFile(dir / "v0.rqm", name).message), "Read beyond end of file");
+  EXPECT_EQ(map->GroundByte(-179, -180), 0x83);
+  EXPECT_EQ(map->SecondByte(-179, -180), 0x05);
+  EXPECT_EQ(map->GetDanger(-179, -180), 9u) << "the third byte was never read";
+}
+
 TEST_F(MapFileTest, FileCutOffKeepsWhatWasRead) {
   Fill(*map);
   ASSERT_TRUE(map->SaveToFile(dir / "m.rqm", fileName).saved);
@@ -302,7 +313,8 @@ TEST_F(MapFileTest, FileCutOffKeepsWhatWasRead) {
   const Cut cuts[] = {
       {"inside the magic", 2, false, false, 0, false},
       {"before the version", 3, false, false, 0, false},
-      {"inside the first cell record", 6, false, false, 0, false},
+      {"after the first cell's ground byte", 5, true, false, 0, false},
+      {"after its second byte", 6, true, false, 0, false},
       {"after the first cell record", 7, true, false, 0, false},
       {"inside a skip record", 8, true, false, 0, false},
       {"inside a line block's first line", firstLine + 3, true, true, 0, false},
@@ -362,6 +374,7 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
     const TLoadResult r = m->LoadFromFile(dir / c.file, name);
     EXPECT_EQ(Bytes(r.message), c.message) << c.file;
     EXPECT_EQ(r.opened, c.file != "missing.rqm") << c.file;
+    EXPECT_EQ(r.recognised, c.file != "junk.rqm") << c.file;
     EXPECT_EQ(name, c.nameChanges ? dir / c.file : "old") << c.file;
     EXPECT_EQ(m->Modified, c.modified) << c.file;
     EXPECT_EQ(m->GetTerrain(3, 4), c.file == "game.rqm" ? 2u : 0u) << c.file;

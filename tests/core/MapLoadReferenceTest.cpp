@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,18 +15,20 @@
 namespace vr {
 namespace {
 
-// What a version 1 file holds, read the simple way: explored cells, and for
-// each list its non-empty lines without repeats, in file order.
+// What a version 1 file makes of a map, read the simple way: explored cells,
+// and for each list its non-empty lines without repeats, in file order. A
+// file that ends early keeps what was read, up to the byte.
 struct TReference {
-  std::vector<std::vector<uint8_t>> cells;  // walk position -> ground, second, third
-  std::vector<std::vector<std::string>> lines;
+  std::vector<std::array<uint8_t, 3>> cells =
+      std::vector<std::array<uint8_t, 3>>(kCells);  // walk position -> ground, second, third
+  std::vector<std::vector<std::string>> lines = std::vector<std::vector<std::string>>(kCells);
   bool complete = false;
 };
 
-TReference ReadSimply(const std::string& file) {
-  TReference r;
-  r.cells.assign(kCells, {});
-  r.lines.assign(kCells, {});
+// Reads `file` over the map `r` holds.
+TReference ReadSimply(const std::string& file, TReference r = {}) {
+  r.complete = false;
+  if (file.size() < 4) return r;
   size_t at = 4;
   auto Byte = [&](unsigned char& b) {
     if (at >= file.size()) return false;
@@ -33,14 +36,17 @@ TReference ReadSimply(const std::string& file) {
     return true;
   };
   for (int pos = 0; pos < kCells;) {
-    unsigned char hi, lo, third;
-    if (!Byte(hi) || !Byte(lo)) return r;
+    unsigned char hi;
+    if (!Byte(hi)) return r;
     if (hi < 0x80) {
+      unsigned char lo;
+      if (!Byte(lo)) return r;
       pos += hi * 256 + lo;
       continue;
     }
-    if (!Byte(third)) return r;
-    r.cells[pos++] = {hi, lo, third};
+    std::array<uint8_t, 3>& cell = r.cells[pos++];
+    cell[0] = hi;
+    if (!Byte(cell[1]) || !Byte(cell[2])) return r;
   }
   for (int pos = 0; pos < kCells;) {
     unsigned char hi, lo;
@@ -62,6 +68,32 @@ TReference ReadSimply(const std::string& file) {
   }
   r.complete = true;
   return r;
+}
+
+// The map's cells and lists against the reference, the first few
+// differences reported; and its links against a rebuild of them.
+::testing::AssertionResult SameAsReference(TMap& map, const TReference& want) {
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  int differing = 0;
+  for (int pos = 0; pos < kCells && differing < 3; ++pos) {
+    const int x = pos % kSide + kMinCoord, y = pos / kSide + kMinCoord;
+    const TLines& got = map.Lines(x, y);
+    const std::vector<std::string>& expected = want.lines[pos];
+    bool same = got.size() == expected.size();
+    for (size_t i = 0; same && i < expected.size(); ++i) same = got[i] == expected[i];
+    const std::array<uint8_t, 3> cell = {map.GroundByte(x, y), map.SecondByte(x, y), map.ThirdByte(x, y)};
+    if (!same || cell != want.cells[pos]) {
+      if (differing++ == 0) result = ::testing::AssertionFailure();
+      result << "walk position " << pos << (same ? ": cell bytes; " : ": lines; ");
+    }
+  }
+  const std::vector<TPortalLink> links = map.PortalLinks();
+  map.BuildPortalLinks();
+  if (links != map.PortalLinks()) {
+    if (differing == 0) result = ::testing::AssertionFailure();
+    result << "links differ from a rebuild";
+  }
+  return result;
 }
 
 std::string Record(int value) {
@@ -144,24 +176,58 @@ TEST(MapLoadReferenceTest, RandomFilesGiveWhatThePlainReadingGives) {
     std::string name;
     const TLoadResult r = map.LoadFromFile("r.rqm", name, fs);
     EXPECT_EQ(r.message.empty(), want.complete) << reinterpret_cast<const char*>(r.message.c_str());
+    EXPECT_TRUE(SameAsReference(map, want));
+  }
+}
 
-    int differing = 0;
-    for (int pos = 0; pos < kCells && differing < 3; ++pos) {
-      const int x = pos % kSide + kMinCoord, y = pos / kSide + kMinCoord;
-      const TLines& got = map.Lines(x, y);
-      const std::vector<std::string>& expected = want.lines[pos];
-      bool same = got.size() == expected.size();
-      for (size_t i = 0; same && i < expected.size(); ++i) same = got[i] == expected[i];
-      const std::vector<uint8_t> cell = {map.GroundByte(x, y), map.SecondByte(x, y), map.ThirdByte(x, y)};
-      const bool cellSame = want.cells[pos].empty() ? cell == std::vector<uint8_t>{0, 0, 0} : cell == want.cells[pos];
-      if (!same || !cellSame) {
-        ++differing;
-        ADD_FAILURE() << "walk position " << pos << (same ? ": cell bytes" : ": lines");
+// Files that end before their format is known, or inside a cell record, read
+// into an empty map and over a map with a described portal whose links were
+// not built yet.
+TEST(MapLoadReferenceTest, CutOffFilesKeepWhatWasRead) {
+  const std::string v1("RQM\x01", 4);
+  const std::string toSecondRow = Record(361);
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"no byte", ""},
+      {"one byte of the magic", "R"},
+      {"two bytes of the magic", "RQ"},
+      {"the magic without the version", "RQM"},
+      {"a game text file's first bytes", "#BE"},
+      {"three unknown bytes", "XYZ"},
+      {"one byte of a skip record", v1 + "\x01"},
+      {"the first cell's ground byte", v1 + "\x85"},
+      {"the first cell's ground and second byte", v1 + "\xC6\x3F"},
+      {"a cell's ground byte after a skip", v1 + toSecondRow + "\x81"},
+      {"the described portal's ground byte", v1 + Record(4) + "\x80"},
+      {"the ground and second byte after a whole cell", v1 + "\x81\x01\x02\x82\x43"},
+  };
+  const int portal = 4;  // walk position of -176/-180
+  for (const bool overPortal : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (overPortal ? ", over a portal" : ", into an empty map"));
+      TMap map;
+      TReference base;
+      if (overPortal) {
+        map.SetUnexplored(-176, -180, false);
+        map.SetPortal(-176, -180, true);
+        map.AddLine(-176, -180, "to [1/2]");
+        base.cells[portal][0] = map.GroundByte(-176, -180);
+        base.lines[portal] = {"to [1/2]"};
       }
+      TMemoryFileSystem fs;
+      fs.Put("cut.rqm", c.file);
+      std::string name = "old";
+      const TLoadResult r = map.LoadFromFile("cut.rqm", name, fs);
+      EXPECT_TRUE(r.opened);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.message.c_str())), "Read beyond end of file");
+      EXPECT_EQ(name, "cut.rqm");
+      const TReference want = ReadSimply(c.file, base);
+      EXPECT_FALSE(want.complete);
+      EXPECT_TRUE(SameAsReference(map, want));
     }
-    const std::vector<TPortalLink> gathered = map.PortalLinks();
-    map.BuildPortalLinks();
-    EXPECT_EQ(gathered, map.PortalLinks());
   }
 }
 

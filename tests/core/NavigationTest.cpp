@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "core/rules/Navigation.h"
@@ -30,6 +31,26 @@ TEST(Navigation, CoordinateBoxes) {
       EXPECT_EQ(r->second, c.y) << c.ex << " " << c.ey;
     }
   }
+}
+
+TEST(Navigation, WheelNotchesAreAddedUp) {
+  struct Step {
+    int angle;
+    int notches, pending;
+  };
+  const Step steps[] = {
+      {-30, 0, -30}, {-30, 0, -60}, {-30, 0, -90}, {-30, -1, 0},  {240, 2, 0},
+      {90, 0, 90},   {-60, 0, 30},  {90, 1, 0},    {-120, -1, 0}, {-250, -2, -10},
+      {130, 1, 0},   {INT32_MAX, INT32_MAX / 120, INT32_MAX % 120},
+  };
+  int pending = 0;
+  for (const Step& s : steps) {
+    EXPECT_EQ(TakeWheelNotches(pending, s.angle), s.notches) << s.angle;
+    EXPECT_EQ(pending, s.pending) << s.angle;
+  }
+  pending = -119;
+  EXPECT_EQ(TakeWheelNotches(pending, INT32_MIN), (INT32_MIN - 119LL) / 120);
+  EXPECT_EQ(pending, (INT32_MIN - 119LL) % 120);
 }
 
 TEST(Navigation, GoToRoundsTheMinimapOriginTowardZero) {

@@ -213,3 +213,54 @@ TEST_F(MapAnimationTest, TickWithoutAComposedMapOnlyCounts) {
 
 }  // namespace
 }  // namespace vr::test
+
+namespace vr::test {
+namespace {
+
+// A tick reports the area it drew on: nothing outside it changed, and it
+// holds the animated cells and the marker, not the whole map.
+TEST_F(MapAnimationTest, TheTickReportsExactlyWhereItDrew) {
+  struct Case {
+    const char* name;
+    int scale;
+    int32_t tick;
+  };
+  const Case cases[] = {{"even tick", 20, 4}, {"odd tick: the marker only", 20, 5},
+                        {"smallest scale, frames beyond the cell", 15, 0}};
+  for (const Case& c : cases) {
+    map_->Clear();
+    settings_.Scale = c.scale;
+    Explore(2, 3, 1);
+    map_->SetPortal(2, 3, true);
+    Explore(-4, 1, 2);
+    map_->SetBuildings(-4, 1, true);
+    Explore(5, 5, 0);  // nothing to animate
+    view_.MarkerX = view_.MarkerY = 0;
+    DrawAndBlank();
+    const QImage before = window_.copy();
+    view_.AnimTick = c.tick;
+    const QRegion drawn = Tick();
+    for (int y = 0; y < window_.height(); ++y)
+      for (int x = 0; x < window_.width(); ++x)
+        if (!drawn.contains(QPoint(x, y))) {
+          ASSERT_EQ(window_.pixel(x, y), before.pixel(x, y)) << c.name << " " << x << "," << y;
+        }
+    const TGeometry g = Geometry();
+    const auto middle = [&](int col, int row) {
+      return QPoint(g.WindowCellX(col) + c.scale / 2, g.CellY(row) + c.scale / 2);
+    };
+    const bool cells = c.tick % 2 == 0;
+    EXPECT_EQ(drawn.contains(middle(2, 3)), cells) << c.name;
+    EXPECT_EQ(drawn.contains(middle(-4, 1)), cells) << c.name;
+    EXPECT_FALSE(drawn.contains(middle(5, 5))) << c.name;
+    EXPECT_TRUE(drawn.contains(middle(0, 0))) << c.name;
+    EXPECT_TRUE(drawn.contains(middle(0, -1))) << c.name << ": the cell above the marker";
+    // Two cells, their frames and the marker's two cells: a small part of the map.
+    int area = 0;
+    for (const QRect& r : drawn) area += r.width() * r.height();
+    EXPECT_LT(area, 6 * 24 * 24) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vr::test

@@ -85,7 +85,7 @@ TEST_F(MapRendererTest, UnexploredBlockLeavesLastRowAndColumnInBackground) {
 TEST_F(MapRendererTest, GridLinesOnTheLastPixelRowAndColumn) {
   // Scale 40 at W = H = 155: columns and rows -1..2 are drawn; the last one
   // starts at 151 and the lines stop before it.
-  Resize(271 + 155, 155);
+  Resize(kPanelWidth + 155, 155);
   settings_.Scale = 40;
   for (int x = -2; x <= 3; ++x)
     for (int y = -2; y <= 3; ++y) Explore(x, y, 1);
@@ -427,7 +427,7 @@ TEST_F(LabelTest, RowLabelsOnEveryRowInTheLeftMargin) {
 TEST_F(LabelTest, MinusOneEightyIsLabelledOneEighty) {
   // Scale 15 on a surface wide enough to show window columns -180 and 180.
   settings_.Scale = 15;
-  Resize(271 + 5600, 120);
+  Resize(kPanelWidth + 5600, 120);
   Draw();
   const TGeometry g = Geometry();
   ASSERT_LE(g.Left, -180);
@@ -493,8 +493,8 @@ TEST_F(MapRendererTest, CopiedToTheWindowWithTheWhiteEdge) {
   // Everything: terrain, labels and highlight alike.
   for (int y = 0; y < g.H; ++y)
     for (int x = 0; x < g.W; ++x) {
-      const bool edge = y == 0 ? x + 271 >= 276 : x + 271 == 276;
-      ASSERT_EQ(Rgb24(window_, 271 + x, y), edge ? white : Part(x, y)) << x << " " << y;
+      const bool edge = y == 0 ? x + kPanelWidth >= kMapEdgeX : x + kPanelWidth == kMapEdgeX;
+      ASSERT_EQ(Rgb24(window_, kPanelWidth + x, y), edge ? white : Part(x, y)) << x << " " << y;
     }
   // Left of the map the window is not touched.
   EXPECT_EQ(Rgb24(window_, 270, 0), Rgb24(kSentinel));
@@ -502,7 +502,7 @@ TEST_F(MapRendererTest, CopiedToTheWindowWithTheWhiteEdge) {
 }
 
 TEST_F(MapRendererTest, NarrowClientSkipsTheMap) {
-  for (int cw : {0, 100, 271}) {
+  for (int cw : {0, 100, kPanelWidth}) {
     Resize(cw, 300);
     Draw();
     Tick();
@@ -539,7 +539,7 @@ TEST_F(MapRendererTest, AnyWindowFormatIsAccepted) {
   window_.fill(kSentinel);
   Draw();
   Tick();
-  EXPECT_EQ(Rgb24(window_, 276, 300), Rgb24(qRgb(255, 255, 255)));
+  EXPECT_EQ(Rgb24(window_, kMapEdgeX, 300), Rgb24(qRgb(255, 255, 255)));
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(MinimapTest, PanelFramesArrowsRulersAndBackground) {
     }
   // Outside the panel nothing is drawn.
   EXPECT_EQ(Win(100, 24), Rgb24(kSentinel));
-  EXPECT_EQ(Win(271, 100), Rgb24(kSentinel));
+  EXPECT_EQ(Win(kMiniPanelSize, 100), Rgb24(kSentinel));
   EXPECT_EQ(Win(100, 296), Rgb24(kSentinel));
 }
 

@@ -124,8 +124,12 @@ class MapViewFixture : public ::testing::Test {
         .DrawMap(view_, TWindowColors{kBackground, kText}, imgPart_, window_);
   }
 
-  void Tick() {
-    TMapRenderer(*map_, settings_, tiles_, sprites_).AnimationTick(view_, imgPart_, window_);
+  // One timer step as the window takes it: draw, then advance the tick.
+  QRegion Tick() {
+    const QRegion drawn =
+        TMapRenderer(*map_, settings_, tiles_, sprites_).AnimationTick(view_, imgPart_, window_);
+    view_.AnimTick = NextAnimTick(view_.AnimTick);
+    return drawn;
   }
 
   void Explore(int x, int y, int terrain) {

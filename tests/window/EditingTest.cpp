@@ -94,6 +94,78 @@ TEST_F(EditingTest, MonstersDangerAndRadiation) {
   }
 }
 
+TEST_F(EditingTest, MonsterBoxesShowTheStoredBits) {
+  struct Case {
+    unsigned monsters;
+    bool ticked[4];
+  };
+  const Case cases[] = {{9, {true, false, false, true}},
+                        {6, {false, true, true, false}},
+                        {1, {true, false, false, false}}};
+  for (const Case& c : cases) {
+    map().SetMonsters(2, 2, c.monsters);
+    Click(At(2, 2));
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(form->Side.CheckListBox2->Checked(i), c.ticked[i]) << c.monsters << " item " << i;
+    EXPECT_EQ(map().GetMonsters(2, 2), c.monsters) << "showing writes nothing back";
+  }
+}
+
+TEST_F(EditingTest, TheRadiationBoxShowsWhatWasTypedAndNeverAnOldValue) {
+  TRadiationSpin* box = form->Side.spRadiation;
+  const QPoint elsewhere(80, 10);  // between two tool buttons
+  struct Case {
+    const char* typed;
+    unsigned stored;
+  };
+  const Case cases[] = {{"", 0}, {"-", 0}, {"+", 0}, {"70", 63}, {"-5", 0}, {"12", 12}};
+  for (const Case& c : cases) {
+    map().SetRadiation(3, 3, 12);
+    Click(At(3, 3));
+    Click(CentreOf(box));
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, c.typed);
+    Click(elsewhere);
+    ASSERT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), c.typed) << "until the next refresh";
+    EXPECT_EQ(map().GetRadiation(3, 3), c.stored) << c.typed;
+    // Another location with the old value, and back.
+    map().SetRadiation(4, 4, 12);
+    Click(At(4, 4));
+    EXPECT_EQ(box->text(), "12") << c.typed;
+    Click(At(3, 3));
+    EXPECT_EQ(box->text(), QString::number(c.stored)) << c.typed;
+  }
+}
+
+TEST_F(EditingTest, StepsOfTheRadiationBoxAreStored) {
+  TRadiationSpin* box = form->Side.spRadiation;
+  struct Case {
+    const char* typed;  // nothing: the box as shown
+    Qt::Key key;
+    const char* shown;
+  };
+  const Case cases[] = {{nullptr, Qt::Key_Up, "13"},
+                        {"", Qt::Key_Up, "1"},
+                        {"-", Qt::Key_Down, "0"},
+                        {"70", Qt::Key_Down, "63"}};
+  for (const Case& c : cases) {
+    map().SetRadiation(3, 3, 12);
+    Click(At(3, 3));
+    Click(CentreOf(box));
+    if (c.typed) {
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_Delete);
+      QTest::keyClicks(box, c.typed);
+    }
+    QTest::keyClick(box, c.key);
+    EXPECT_EQ(box->text(), c.shown) << c.typed;
+    EXPECT_EQ(map().GetRadiation(3, 3), box->text().toUInt()) << c.typed;
+  }
+}
+
 TEST_F(EditingTest, RefreshingThePanelWritesNothingBack) {
   map().SetDanger(5, 5, 9);
   map().SetRadiation(5, 5, 33);
@@ -157,7 +229,7 @@ TEST_F(EditingTest, DraggingTheMainMap) {
                         {"one down-left", 0, -1, 0}};
   for (const Case& c : cases) {
     form->View.ViewCenterX = form->View.CurrentX = 0;
-    form->FormPaint();
+    form->Redraw(TChange::ViewCentre);
     Drag(At(c.pressX, 0), At(c.releaseX, 0));
     EXPECT_EQ(form->View.ViewCenterX, c.centre) << c.name;
     EXPECT_EQ(form->View.CurrentX, c.pressX) << c.name;
@@ -202,6 +274,25 @@ TEST_F(EditingTest, WheelMovesTheViewOnly) {
                  Qt::NoScrollPhase, false);
   QApplication::sendEvent(form.get(), &up);
   EXPECT_EQ(form->View.ViewCenterY, -179);
+}
+
+TEST_F(EditingTest, OneLocationPerWheelNotch) {
+  const QPoint p = At(0, 0);
+  struct Step {
+    int angle;
+    int centre;
+  };
+  // Four parts of a notch, two notches at once, and back and forth.
+  const Step steps[] = {{-30, 0},  {-30, 0}, {-30, 0}, {-30, -1}, {-30, -1},
+                        {-30, -1}, {-30, -1}, {-30, -2}, {240, 0}, {90, 0},
+                        {-60, 0},  {90, 1},   {-120, 0}};
+  for (const Step& s : steps) {
+    QWheelEvent e(p, form->mapToGlobal(p), QPoint(), QPoint(0, s.angle), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.get(), &e);
+    EXPECT_EQ(form->View.ViewCenterY, s.centre) << s.angle;
+  }
+  EXPECT_EQ(form->View.CurrentY, 0);
 }
 
 TEST_F(EditingTest, HoverFeedback) {
@@ -309,6 +400,21 @@ TEST_F(EditingTest, ClosingWhileTypingKeepsTheText) {
   std::string name;
   saved->LoadFromFile(work / "map.rqm", name);
   EXPECT_EQ(saved->Lines(6, 6), (Texts{"typed just before closing"}));
+}
+
+TEST_F(EditingTest, EnteringAndLeavingTheMemoKeepsTheStoredLines) {
+  const std::vector<Cp1251> cases[] = {
+      {"a", ""}, {""}, {"a", "", ""}, {"", "a"}, {"a", "", "b"}};
+  QPlainTextEdit* memo = form->Description.Memo1;
+  for (const std::vector<Cp1251>& lines : cases) {
+    map().SetLines(5, 5, lines);
+    Click(At(5, 5));
+    Click(CentreOf(memo));
+    ASSERT_TRUE(memo->hasFocus());
+    Click(At(6, 6));
+    ASSERT_EQ(map().Lines(5, 5).size(), lines.size()) << lines[0];
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), map().Lines(5, 5).begin())) << lines[0];
+  }
 }
 
 TEST_F(EditingTest, EnteringAndLeavingTheMemoMarksTheMapModified) {

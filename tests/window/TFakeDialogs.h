@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QStringList>
 #include <deque>
 
@@ -6,19 +7,52 @@
 
 namespace vr::test {
 
-// Records every message and answers questions from a queue (No when empty).
+// Records every message and dialog and answers each from its own queue; an
+// empty queue answers No, or cancels.
 class TFakeDialogs final : public TDialogs {
  public:
   QStringList messages;
-  QStringList questions;
+  QStringList questions;  // of Confirm and Ask alike
   std::deque<bool> answers;
+  std::deque<TAnswer> choices;
+  // File dialogs: the filters shown, the save dialog's preset names.
+  QStringList filters;
+  QStringList savePresets;
+  std::deque<QStringList> openAnswers;
+  std::deque<QString> saveAnswers;
+  // The colour dialog: the colours it started from.
+  QList<QColor> colorsShown;
+  std::deque<std::optional<QColor>> colorAnswers;
 
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
   bool Confirm(QWidget*, const QString& text) override {
     questions << text;
-    if (answers.empty()) return false;
-    const bool a = answers.front();
-    answers.pop_front();
+    return Take(answers, false);
+  }
+  TAnswer Ask(QWidget*, const QString& text) override {
+    questions << text;
+    return Take(choices, TAnswer::Cancel);
+  }
+  QStringList OpenFileNames(QWidget*, const QString& filter) override {
+    filters << filter;
+    return Take(openAnswers, QStringList());
+  }
+  QString SaveFileName(QWidget*, const QString& name, const QString& filter) override {
+    filters << filter;
+    savePresets << name;
+    return Take(saveAnswers, QString());
+  }
+  std::optional<QColor> PickColor(QWidget*, const QColor& color) override {
+    colorsShown << color;
+    return Take(colorAnswers, std::optional<QColor>());
+  }
+
+ private:
+  template <class T>
+  static T Take(std::deque<T>& queue, T otherwise) {
+    if (queue.empty()) return otherwise;
+    T a = std::move(queue.front());
+    queue.pop_front();
     return a;
   }
 };

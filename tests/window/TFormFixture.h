@@ -36,8 +36,26 @@ class TFormFixture : public ::testing::Test {
     const int s = g.Scale;
     return QPoint(g.WindowCellX(x) + s / 2, g.WindowCellY(y) + s / 2);
   }
+  // The widget that the window system hands a press at this window point to.
+  QWidget* Under(QPoint p) const {
+    QWidget* w = form->childAt(p);
+    return w ? w : form.get();
+  }
   void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
-    QTest::mouseClick(form.get(), b, Qt::NoModifier, p);
+    QWidget* w = Under(p);
+    QTest::mouseClick(w, b, Qt::NoModifier, w->mapFrom(form.get(), p));
+  }
+  // Press, release, double click, release, as a real double click arrives.
+  void DoubleClick(QPoint p) {
+    QWidget* w = Under(p);
+    const QPoint at = w->mapFrom(form.get(), p);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
+  }
+  // The middle of a control, in window pixels.
+  QPoint CentreOf(const QWidget* control) const {
+    return control->mapTo(form.get(), control->rect().center());
   }
   // Delivered at once; a moved cursor reaches a real X server too late.
   void Hover(QPoint p) {
@@ -46,10 +64,15 @@ class TFormFixture : public ::testing::Test {
     QApplication::sendEvent(form.get(), &move);
   }
   // The open menu takes the release, as it does on the screen.
-  void RightPress(QPoint p) { QTest::mousePress(form.get(), Qt::RightButton, Qt::NoModifier, p); }
+  void RightPress(QPoint p) {
+    QWidget* w = Under(p);
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, w->mapFrom(form.get(), p));
+  }
+  // The pressed widget keeps the mouse until the release.
   void Drag(QPoint from, QPoint to) {
-    QTest::mousePress(form.get(), Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseRelease(form.get(), Qt::LeftButton, Qt::NoModifier, to);
+    QWidget* w = Under(from);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->mapFrom(form.get(), from));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, w->mapFrom(form.get(), to));
   }
   TMap& map() { return form->Map(); }
   QRgb SurfacePixel(int x, int y) const { return form->Images().Surface.pixel(x, y); }

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "core/rules/FileCommands.h"
+
+namespace vr {
+namespace {
+
+TEST(FileCommands, SaveNameGetsTheMapExtensionUnlessItHoldsIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/maps/world", "/maps/world.rqm"},
+      {"/maps/world.rqm", "/maps/world.rqm"},
+      {"/maps/world.rqm.old", "/maps/world.rqm.old"},
+      {"/maps.rqm/world", "/maps.rqm/world"},
+      {"/maps/world.RQM", "/maps/world.RQM.rqm"},
+      {"/maps/world.rq", "/maps/world.rq.rqm"},
+      {"/maps/world.txt", "/maps/world.txt.rqm"},
+      {"/maps/rqm", "/maps/rqm.rqm"},
+  };
+  for (const auto& [chosen, saved] : cases) EXPECT_EQ(MapSaveName(chosen), saved) << chosen;
+}
+
+}  // namespace
+}  // namespace vr

@@ -1,0 +1,407 @@
+#include <QTest>
+#include <filesystem>
+#include <functional>
+
+#include "TFormFixture.h"
+#include "render/PixelOps.h"
+#include "tests/TestLines.h"
+#include "ui/QtText.h"
+
+namespace vr {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+const QString kFilter = QString::fromUtf8("Карты (*.rq*);;All files (*)");
+const QString kMergeMessage = QString::fromUtf8("На текущую карту будут наложены новые карты из файлов");
+
+class FilesTest : public test::TFormFixture {
+ protected:
+  void SetUp() override {
+    test::TFormFixture::SetUp();
+    form->Timer1.stop();  // the animation would change the surface
+    form->Settings.ShowMiniGrid = false;  // minimap pixels show the terrain only
+    form->Redraw(TChange::Settings);
+  }
+
+  // A map file in the working directory, made by the program itself.
+  std::string MapFile(const std::string& name, const std::function<void(TMap&)>& fill) {
+    TMap m;
+    fill(m);
+    std::string ignored;
+    EXPECT_TRUE(m.SaveToFile(work / name, ignored).saved);
+    return work / name;
+  }
+  static void Cell(TMap& m, int x, int y, int terrain) {
+    m.SetUnexplored(x, y, false);
+    m.SetTerrain(x, y, terrain);
+  }
+  static QStringList Files(std::initializer_list<std::string> paths) {
+    QStringList list;
+    for (const std::string& p : paths) list << PathToQString(p);
+    return list;
+  }
+  // The current map: a grass cell at 1/1, a portal at 2/2 that leads to 5/5,
+  // saved as current.rqm.
+  void CurrentMap() {
+    Cell(map(), 1, 1, 2);
+    map().SetPortal(2, 2, true);
+    map().SetLines(2, 2, {"[5/5]"});
+    map().BuildPortalLinks();
+    ASSERT_TRUE(map().SaveToFile(work / "current.rqm", form->Settings.FileName).saved);
+  }
+
+  void Save() { QTest::mouseClick(form->ToolBar.BitBtn2, Qt::LeftButton); }
+  void Load() { QTest::mouseClick(form->ToolBar.BitBtn3, Qt::LeftButton); }
+  void Merge() { QTest::mouseClick(form->ToolBar.BitBtn1, Qt::LeftButton); }
+
+  // The minimap shows location x/y at window (136 + x, 161 + y).
+  QRgb Minimap(int x, int y) const { return SurfacePixel(136 + x, 161 + y) & 0xFFFFFF; }
+  QRgb TerrainColor(TColor c) const { return ToQRgb(c) & 0xFFFFFF; }
+  // The picture is that of a full redraw of the map as it is now.
+  bool PictureIsUpToDate() {
+    const QImage shown = form->Images().Surface.copy();
+    form->Redraw(TChange::Settings);
+    return shown == form->Images().Surface;
+  }
+};
+
+TEST_F(FilesTest, SaveUnderTheChosenName) {
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  const Case cases[] = {{"world", "world.rqm"},
+                        {"world.rqm.bak", "world.rqm.bak"},
+                        {"world.RQM", "world.RQM.rqm"},
+                        {"world.rqm", "world.rqm"}};
+  for (const Case& c : cases) {
+    Cell(map(), 3, 4, 1);
+    const std::string before = form->Settings.FileName;
+    dialogs.filters.clear();
+    dialogs.savePresets.clear();
+    dialogs.saveAnswers = {PathToQString(work / c.typed)};
+    Save();
+    EXPECT_EQ(dialogs.savePresets, QStringList{PathToQString(before)}) << c.typed;
+    EXPECT_EQ(dialogs.filters, QStringList{kFilter}) << c.typed;
+    EXPECT_TRUE(std::filesystem::exists(work / c.written)) << c.typed;
+    EXPECT_EQ(form->Settings.FileName, work / c.written) << c.typed;
+    EXPECT_FALSE(map().Modified) << c.typed;
+    TMap back;
+    std::string name;
+    back.LoadFromFile(work / c.written, name);
+    EXPECT_EQ(back.GetTerrain(3, 4), 1u) << c.typed;
+    std::filesystem::remove(work / c.written);
+  }
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.questions.isEmpty()) << "an existing file is not asked about";
+}
+
+TEST_F(FilesTest, SaveCancelledOrFailedChangesNothing) {
+  Cell(map(), 3, 4, 1);
+  const std::string before = form->Settings.FileName;
+  Save();  // the dialog is cancelled
+  dialogs.saveAnswers = {PathToQString(work / "gone/world")};
+  Save();
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_EQ(dialogs.messages[0].toStdString(),
+            "Cannot create file \"" + (work / "gone/world.rqm") + "\". No such file or directory");
+  EXPECT_EQ(form->Settings.FileName, before);
+  EXPECT_TRUE(map().Modified);
+  EXPECT_EQ(work.dir.EntryCount(), 0);
+}
+
+TEST_F(FilesTest, SaveTakesTheDescriptionBeingTyped) {
+  Click(At(3, 4));
+  form->Description.Memo1->setFocus();
+  QTest::keyClicks(form->Description.Memo1, "typed");
+  dialogs.saveAnswers = {PathToQString(work / "world")};
+  Save();
+  TMap back;
+  std::string name;
+  back.LoadFromFile(work / "world.rqm", name);
+  EXPECT_EQ(back.Lines(3, 4), (Texts{"typed"}));
+}
+
+TEST_F(FilesTest, LoadReplacesTheMapWithTheFirstFileChosen) {
+  CurrentMap();
+  const std::string other = MapFile("other.rqm", [](TMap& m) {
+    Cell(m, 3, 4, 3);
+    m.SetLines(0, 0, {"centre"});
+  });
+  const std::string third = MapFile("third.rqm", [](TMap& m) { Cell(m, 5, 5, 1); });
+  dialogs.openAnswers = {Files({other, third})};
+  Load();
+  EXPECT_EQ(dialogs.filters, QStringList{kFilter});
+  EXPECT_TRUE(dialogs.questions.isEmpty()) << "an unmodified map is not asked about";
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_EQ(map().GetTerrain(3, 4), 3u);
+  EXPECT_TRUE(map().IsUnexplored(1, 1)) << "nothing of the old map stays";
+  EXPECT_TRUE(map().IsUnexplored(5, 5)) << "only the first file is read";
+  EXPECT_TRUE(map().PortalLinks().empty());
+  EXPECT_EQ(form->Settings.FileName, other);
+  EXPECT_FALSE(map().Modified);
+  // Redrawn: the minimap, the main map and the side panel of the current
+  // location 0/0.
+  EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
+  EXPECT_NE(Minimap(1, 1), TerrainColor(form->Settings.ColorRiver));
+  EXPECT_TRUE(PictureIsUpToDate());
+  EXPECT_EQ(form->Description.Memo1->toPlainText(), "centre");
+}
+
+TEST_F(FilesTest, LoadCancelledChangesNothing) {
+  CurrentMap();
+  Cell(map(), 7, 7, 3);
+  Load();
+  EXPECT_TRUE(dialogs.questions.isEmpty()) << "nothing is asked before a file is chosen";
+  EXPECT_EQ(map().GetTerrain(7, 7), 3u);
+  EXPECT_EQ(map().GetTerrain(1, 1), 2u);
+  EXPECT_TRUE(map().Modified);
+  EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
+}
+
+TEST_F(FilesTest, LoadOverUnsavedEditsAsksFirst) {
+  struct Case {
+    const char* name;
+    TAnswer answer;
+    bool saveFails;
+    bool loaded;
+    bool editSaved;
+  };
+  const Case cases[] = {
+      {"yes", TAnswer::Yes, false, true, true},
+      {"no", TAnswer::No, false, true, false},
+      {"question closed", TAnswer::Cancel, false, false, false},
+      {"yes, but the save fails", TAnswer::Yes, true, false, false},
+  };
+  const std::string other = MapFile("other.rqm", [](TMap& m) { Cell(m, 3, 4, 3); });
+  for (const Case& c : cases) {
+    form->Settings.FileName = work / (c.saveFails ? "gone/current.rqm" : "current.rqm");
+    std::filesystem::remove(work / "current.rqm");
+    Cell(map(), 6, 6, 1);  // the unsaved edit
+    dialogs.questions.clear();
+    dialogs.messages.clear();
+    dialogs.choices = {c.answer};
+    dialogs.openAnswers = {Files({other})};
+    const std::string current = form->Settings.FileName;
+    Load();
+    ASSERT_EQ(dialogs.questions.size(), 1) << c.name;
+    EXPECT_EQ(dialogs.questions[0].toStdString(), "Сохранить текущую карту " + current) << c.name;
+    EXPECT_EQ(dialogs.messages.size(), c.saveFails ? 1 : 0) << c.name;
+    EXPECT_EQ(std::filesystem::exists(work / "current.rqm"), c.editSaved) << c.name;
+    if (c.editSaved) {
+      TMap saved;
+      std::string name;
+      saved.LoadFromFile(work / "current.rqm", name);
+      EXPECT_EQ(saved.GetTerrain(6, 6), 1u) << c.name;
+    }
+    EXPECT_EQ(!map().IsUnexplored(3, 4), c.loaded) << c.name;
+    EXPECT_EQ(map().IsUnexplored(6, 6), c.loaded) << c.name;
+    EXPECT_EQ(map().Modified, !c.loaded) << c.name;
+    EXPECT_EQ(form->Settings.FileName, c.loaded ? other : current) << c.name;
+    if (c.loaded) {
+      // Back to a map with the edit, for the next case.
+      map().SetUnexplored(3, 4, true);
+    }
+  }
+}
+
+TEST_F(FilesTest, LoadTakesTheDescriptionBeingTypedToTheOldMap) {
+  CurrentMap();
+  const std::string other = MapFile("other.rqm", [](TMap& m) { m.SetLines(0, 0, {"new"}); });
+  form->Description.Memo1->setFocus();
+  QTest::keyClicks(form->Description.Memo1, "old");
+  dialogs.choices = {TAnswer::Yes};
+  dialogs.openAnswers = {Files({other})};
+  Load();
+  EXPECT_EQ(dialogs.questions.size(), 1) << "the typed text is an edit";
+  TMap saved;
+  std::string name;
+  saved.LoadFromFile(work / "current.rqm", name);
+  EXPECT_EQ(saved.Lines(0, 0), (Texts{"old"}));
+  EXPECT_EQ(map().Lines(0, 0), (Texts{"new"}));
+  EXPECT_EQ(form->Description.Memo1->toPlainText(), "new");
+  // Leaving the memo now writes what it shows, the new map's line.
+  form->Description.Memo1->setFocus();
+  form->Edit1->setFocus();
+  EXPECT_EQ(map().Lines(0, 0), (Texts{"new"}));
+}
+
+TEST_F(FilesTest, FailedLoadKeepsTheMap) {
+  CurrentMap();
+  Cell(map(), 6, 6, 1);
+  WriteAll(work / "junk.rqm", "XYZ\x01 no map");
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {work / "missing.rqm",
+       "Cannot open file \"" + (work / "missing.rqm") + "\". No such file or directory"},
+      {work / "junk.rqm", "Файл " + (work / "junk.rqm") + " непонятного формата"},
+  };
+  const QImage picture = form->Images().Surface.copy();
+  const std::vector<TPortalLink> links = map().PortalLinks();
+  ASSERT_EQ(links.size(), 1u);
+  for (const Case& c : cases) {
+    dialogs.messages.clear();
+    dialogs.choices = {TAnswer::No};
+    dialogs.openAnswers = {Files({c.file})};
+    Load();
+    ASSERT_EQ(dialogs.messages.size(), 1) << c.file;
+    EXPECT_EQ(dialogs.messages[0].toStdString(), c.message);
+    EXPECT_EQ(map().GetTerrain(1, 1), 2u) << c.file;
+    EXPECT_EQ(map().GetTerrain(6, 6), 1u) << c.file;
+    EXPECT_EQ(map().Lines(2, 2), (Texts{"[5/5]"})) << c.file;
+    EXPECT_EQ(map().PortalLinks(), links) << c.file;
+    EXPECT_TRUE(map().Modified) << c.file;
+    EXPECT_EQ(form->Settings.FileName, work / "current.rqm") << c.file;
+    EXPECT_TRUE(form->Images().Surface == picture) << c.file;
+  }
+}
+
+TEST_F(FilesTest, LoadOfAFileThatEndsEarlyKeepsWhatItHolds) {
+  CurrentMap();
+  const std::string whole = ReadAll(MapFile("other.rqm", [](TMap& m) {
+    Cell(m, 3, 4, 3);
+    m.SetLines(3, 4, {"first", "second"});
+  }));
+  WriteAll(work / "cut.rqm", whole.substr(0, whole.find("second") + 2));
+  dialogs.openAnswers = {Files({work / "cut.rqm"})};
+  Load();
+  EXPECT_EQ(dialogs.messages, QStringList{"Read beyond end of file"});
+  EXPECT_EQ(map().GetTerrain(3, 4), 3u);
+  EXPECT_EQ(map().Lines(3, 4), (Texts{"first"}));
+  EXPECT_TRUE(map().IsUnexplored(1, 1));
+  EXPECT_EQ(form->Settings.FileName, work / "cut.rqm");
+  EXPECT_TRUE(PictureIsUpToDate());
+}
+
+TEST_F(FilesTest, LoadOfAGameTextFileImportsIt) {
+  CurrentMap();
+  WriteAll(work / "game.txt", "#BEGIN 3 4\r\nTerrain 3\r\nc hello\r\n");
+  dialogs.openAnswers = {Files({work / "game.txt"})};
+  Load();
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_EQ(map().GetTerrain(3, 4), 3u);
+  EXPECT_EQ(map().Lines(3, 4), (Texts{"hello"}));
+  EXPECT_TRUE(map().IsUnexplored(1, 1)) << "in place of the old map";
+  EXPECT_TRUE(map().PortalLinks().empty());
+  EXPECT_TRUE(map().Modified) << "an import is an edit";
+  EXPECT_EQ(form->Settings.FileName, work / "current.rqm") << "an import names no map file";
+  EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
+}
+
+TEST_F(FilesTest, MergeCancelledAfterItsMessageChangesNothing) {
+  CurrentMap();
+  Cell(map(), 6, 6, 1);
+  Merge();
+  EXPECT_EQ(dialogs.messages, QStringList{kMergeMessage});
+  EXPECT_EQ(dialogs.filters, QStringList{kFilter});
+  EXPECT_EQ(map().GetTerrain(6, 6), 1u);
+  EXPECT_TRUE(map().Modified);
+  EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
+}
+
+TEST_F(FilesTest, MergedFilesOverlayInTheDialogsOrder) {
+  const std::string a = MapFile("a.rqm", [](TMap& m) {
+    Cell(m, 3, 4, 2);
+    Cell(m, 5, 5, 2);
+    m.SetLines(3, 4, {"alpha", "shared"});
+  });
+  const std::string b = MapFile("b.rqm", [](TMap& m) {
+    Cell(m, 3, 4, 3);
+    m.SetLines(3, 4, {"shared", "beta"});
+  });
+  struct Case {
+    const char* name;
+    QStringList files;
+    unsigned terrain;
+    Texts lines;
+    std::string fileName;
+  };
+  const Case cases[] = {
+      {"a then b", Files({a, b}), 3u, {"kept", "alpha", "shared", "beta"}, b},
+      {"b then a", Files({b, a}), 2u, {"kept", "shared", "beta", "alpha"}, a},
+  };
+  for (const Case& c : cases) {
+    form->Map().Clear();
+    Cell(map(), 1, 1, 1);
+    map().SetLines(3, 4, {"kept"});
+    dialogs.openAnswers = {c.files};
+    Merge();
+    EXPECT_EQ(map().GetTerrain(3, 4), c.terrain) << c.name;
+    EXPECT_EQ(map().GetTerrain(5, 5), 2u) << c.name;
+    EXPECT_EQ(map().GetTerrain(1, 1), 1u) << c.name << ": a cell no file stores stays";
+    EXPECT_EQ(map().Lines(3, 4), c.lines) << c.name;
+    EXPECT_EQ(form->Settings.FileName, c.fileName) << c.name;
+    EXPECT_TRUE(map().Modified) << c.name << ": the edits before the merge are not saved";
+    EXPECT_EQ(Minimap(3, 4), TerrainColor(c.terrain == 3 ? form->Settings.ColorDesert
+                                                         : form->Settings.ColorRiver))
+        << c.name;
+    EXPECT_TRUE(PictureIsUpToDate()) << c.name;
+  }
+}
+
+TEST_F(FilesTest, MergingTheMapIntoItselfChangesNothing) {
+  CurrentMap();
+  map().SetLines(3, 4, {"one", "two"});
+  Cell(map(), -180, 180, 3);
+  ASSERT_TRUE(map().SaveToFile(work / "current.rqm", form->Settings.FileName).saved);
+  const std::string before = ReadAll(work / "current.rqm");
+  dialogs.openAnswers = {Files({work / "current.rqm"})};
+  Merge();
+  EXPECT_FALSE(map().Modified);
+  std::string ignored;
+  ASSERT_TRUE(map().SaveToFile(work / "after.rqm", ignored).saved);
+  EXPECT_EQ(ReadAll(work / "after.rqm"), before);
+  EXPECT_EQ(map().PortalLinks().size(), 1u);
+}
+
+TEST_F(FilesTest, MergeThatStopsShowsWhatItMerged) {
+  const std::string a = MapFile("a.rqm", [](TMap& m) { Cell(m, 3, 4, 3); });
+  const std::string b = MapFile("b.rqm", [](TMap& m) { Cell(m, 5, 5, 3); });
+  WriteAll(work / "junk.rqm", "XYZ\x01");
+  dialogs.openAnswers = {Files({work / "junk.rqm", a, work / "missing.rqm", b})};
+  Merge();
+  ASSERT_EQ(dialogs.messages.size(), 3);
+  EXPECT_EQ(dialogs.messages[1].toStdString(), "Файл " + (work / "junk.rqm") + " непонятного формата")
+      << "a file of no known format is passed over";
+  EXPECT_EQ(dialogs.messages[2].toStdString(),
+            "Cannot open file \"" + (work / "missing.rqm") + "\". No such file or directory");
+  EXPECT_EQ(map().GetTerrain(3, 4), 3u);
+  EXPECT_TRUE(map().IsUnexplored(5, 5)) << "the files after it are not read";
+  EXPECT_EQ(form->Settings.FileName, a);
+  EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
+  EXPECT_TRUE(PictureIsUpToDate());
+}
+
+TEST_F(FilesTest, GameTextFileIsMergedAtItsPlace) {
+  const std::string a = MapFile("a.rqm", [](TMap& m) {
+    Cell(m, 3, 4, 2);
+    m.SetPortal(3, 4, true);
+  });
+  WriteAll(work / "game.txt", "#BEGIN 3 4\r\nTerrain 3\r\nc [9/9]\r\n#BEGIN 8 8\r\nTerrain 1\r\n");
+  struct Case {
+    const char* name;
+    QStringList files;
+    unsigned terrain;
+  };
+  const Case cases[] = {{"game file last", Files({a, work / "game.txt"}), 3u},
+                        {"game file first", Files({work / "game.txt", a}), 2u}};
+  for (const Case& c : cases) {
+    form->Map().Clear();
+    form->Map().Modified = false;
+    dialogs.openAnswers = {c.files};
+    Merge();
+    EXPECT_EQ(map().GetTerrain(3, 4), c.terrain) << c.name;
+    EXPECT_EQ(map().GetTerrain(8, 8), 1u) << c.name;
+    EXPECT_EQ(map().PortalLinks().size(), 1u) << c.name << ": links rebuilt after each file";
+    EXPECT_TRUE(map().Modified) << c.name << ": the import is still unsaved";
+    EXPECT_EQ(form->Settings.FileName, a) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vr

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace vr {
+
+// What a handler changed, for TForm1::Redraw, which alone decides what is
+// redrawn for it and in which order.
+enum class TChange {
+  LocationDetail,   // danger, radiation or mark: only the main map shows them
+  LocationFlags,    // road, dome, mine, portal, buildings: both maps
+  LocationTerrain,  // terrain or explored: both maps and the terrain buttons
+  CurrentLocation,  // another location selected on the main map
+  View,             // view centre and current location moved together
+  ViewCentre,       // only the view centre moved (the wheel)
+  MinimapOrigin,    // the minimap scrolled
+  Jump,             // a jump by coordinates: the marker, the boxes, the menu
+  WholeMap,         // the map loaded or other maps laid over it
+  Route,            // a route found or cleared
+  Settings,         // the settings changed: tiles, colours, scale
+  WindowSize,       // the client area resized
+};
+
+}  // namespace vr

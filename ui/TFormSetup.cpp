@@ -1,0 +1,147 @@
+#include "ui/TFormSetup.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+
+#include "render/pictures/TPictures.h"
+
+namespace vr {
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+// The swatches from top to bottom: their labels and the colours they show.
+struct TSwatch {
+  const char* label;
+  TColor TSettings::*color;
+};
+constexpr TSwatch kSwatches[9] = {
+    {"Дороги", &TSettings::ColorRoad},          {"Купол", &TSettings::ColorSafety},
+    {"Трава", &TSettings::ColorRiver},          {"Песок", &TSettings::ColorDesert},
+    {"Камни", &TSettings::ColorRock},           {"Прочее", &TSettings::ColorUnknow},
+    {"Минисетка", &TSettings::ColorMiniGrid},   {"Основн. сетка", &TSettings::ColorGrid},
+    {"Рамка региона", &TSettings::ColorRegionFrame},
+};
+
+QLabel* Label(QWidget* parent, const char* text, int x, int y) {
+  auto* label = new QLabel(U(text), parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const char* name, const char* text, int y) {
+  auto* box = new QCheckBox(U(text), parent);
+  box->setObjectName(name);
+  box->setGeometry(4, y, 170, 20);
+  return box;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect rect) {
+  auto* b = new QPushButton(U(text), parent);
+  b->setObjectName(name);
+  b->setGeometry(rect);
+  return b;
+}
+
+}  // namespace
+
+TFormSetup::TFormSetup(TDialogs& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Tool), Dialogs_(dialogs) {
+  setObjectName("FormSetup");
+  // Laid out in pixels for the small default font, as the main window.
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+  setWindowTitle(U("Настройки"));
+  setFixedSize(174, 497);
+
+  Label(this, "Масштаб", 8, 12)->setToolTip(U("Масштаб карты"));
+  SpinEdit1 = new TSpinEdit(kScaleSpin, this);
+  SpinEdit1->setObjectName("SpinEdit1");
+  SpinEdit1->setGeometry(104, 8, 62, 22);
+  SpinEdit1->setToolTip(U("Масштаб карты"));
+  Label(this, "Монстры", 8, 40)
+      ->setToolTip(U("Минимальный уровень заслонов, отображаемый на карте"));
+  SpinEdit2 = new TSpinEdit(kDangerSpin, this);
+  SpinEdit2->setObjectName("SpinEdit2");
+  SpinEdit2->setGeometry(104, 36, 62, 22);
+  SpinEdit2->setToolTip(U("Минимальный уровень заслонов, отображаемый на карте"));
+  SpinEdit2->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
+
+  auto* group = new QGroupBox(U("Цвета ландшафта"), this);
+  group->setGeometry(4, 64, 166, 258);
+  for (int i = 0; i < 9; ++i) {
+    auto* swatch = new TClickLabel(group);
+    swatch->setObjectName(QString("Panel%1").arg(i + 1));
+    swatch->setGeometry(10, 20 + i * 26, 36, 20);
+    swatch->setFrameShape(QFrame::Panel);
+    swatch->setFrameShadow(QFrame::Sunken);
+    swatch->setAutoFillBackground(true);
+    swatch->setCursor(Qt::PointingHandCursor);
+    connect(swatch, &TClickLabel::clicked, this, [this, i] { PanelClick(i); });
+    Panel[i] = swatch;
+    Label(group, kSwatches[i].label, 54, 23 + i * 26);
+  }
+
+  cbMiniRoad = CheckBox(this, "cbMiniRoad", "Дороги на миникарте", 328);
+  cbMiniGrid = CheckBox(this, "cbMiniGrid", "Сетка на миникарте", 350);
+  cbRoad = CheckBox(this, "cbRoad", "Дорога на основ. карте", 372);
+  cbGrid = CheckBox(this, "cbGrid", "Сетка на основной карте", 394);
+
+  BitBtn3 = Button(this, "BitBtn3", "Стандартные настройки", QRect(8, 424, 158, 25));
+  BitBtn1 = Button(this, "BitBtn1", "OK", QRect(8, 462, 76, 25));
+  BitBtn1->setIcon(QIcon(QPixmap::fromImage(Pictures().OkGlyph)));
+  BitBtn1->setDefault(true);
+  BitBtn2 = Button(this, "BitBtn2", "Cancel", QRect(90, 462, 76, 25));
+  BitBtn2->setIcon(QIcon(QPixmap::fromImage(Pictures().CancelGlyph)));
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { done(kOk); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { done(kCancel); });
+  connect(BitBtn3, &QPushButton::clicked, this, &TFormSetup::BitBtn3Click);
+}
+
+void TFormSetup::ShowSettings(const TSettings& s) {
+  SpinEdit1->SetValue(s.Scale);
+  SpinEdit2->SetValue(s.Danger);
+  for (int i = 0; i < 9; ++i) SetSwatchColor(i, s.*kSwatches[i].color);
+  cbMiniRoad->setChecked(s.ShowMiniRoad);
+  cbMiniGrid->setChecked(s.ShowMiniGrid);
+  cbRoad->setChecked(s.ShowRoad);
+  cbGrid->setChecked(s.ShowGrid);
+}
+
+void TFormSetup::ReadSettings(TSettings& s) const {
+  s.Scale = SpinEdit1->Value();
+  s.Danger = SpinEdit2->Value();
+  for (int i = 0; i < 9; ++i) s.*kSwatches[i].color = SwatchColor(i);
+  s.ShowMiniRoad = cbMiniRoad->isChecked();
+  s.ShowMiniGrid = cbMiniGrid->isChecked();
+  s.ShowRoad = cbRoad->isChecked();
+  s.ShowGrid = cbGrid->isChecked();
+}
+
+void TFormSetup::PanelClick(int i) {
+  const TColor c = SwatchColor(i);
+  if (const auto chosen = Dialogs_.PickColor(this, QColor(RedOf(c), GreenOf(c), BlueOf(c))))
+    SetSwatchColor(i, Rgb(chosen->red(), chosen->green(), chosen->blue()));
+}
+
+void TFormSetup::BitBtn3Click() {
+  TSettings defaults;  // Scale starts at its default
+  SetDefaultSettings(defaults);
+  ShowSettings(defaults);
+}
+
+TColor TFormSetup::SwatchColor(int i) const {
+  const QColor c = Panel[i]->palette().color(QPalette::Window);
+  return Rgb(c.red(), c.green(), c.blue());
+}
+
+void TFormSetup::SetSwatchColor(int i, TColor c) {
+  QPalette p = Panel[i]->palette();
+  p.setColor(QPalette::Window, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+  Panel[i]->setPalette(p);
+}
+
+}  // namespace vr
