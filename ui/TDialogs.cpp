@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QDialog>
 #include <QMessageBox>
 
 namespace vr {
@@ -43,5 +44,6 @@ std::optional<QColor> TQtDialogs::PickColor(QWidget* parent, const QColor& color
   if (!chosen.isValid()) return std::nullopt;
   return chosen;
 }
+int TQtDialogs::ShowModal(QDialog& window) { return window.exec(); }
 
 }  // namespace vr

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace vr {
@@ -11,8 +12,8 @@ namespace vr {
 // The answers of a question that may also be closed unanswered.
 enum class TAnswer { Yes, No, Cancel };
 
-// Every message box and file dialog of the program goes through this, so
-// that tests can answer them.
+// Every message box, file dialog and modal window of the program goes
+// through this, so that tests can answer them.
 class TDialogs {
  public:
   virtual ~TDialogs() = default;
@@ -30,6 +31,9 @@ class TDialogs {
   virtual QString SaveFileName(QWidget* parent, const QString& name, const QString& filter) = 0;
   // The colour chosen, starting from `color`; nothing when cancelled.
   virtual std::optional<QColor> PickColor(QWidget* parent, const QColor& color) = 0;
+  // Shows one of the program's own windows modally until it closes; returns
+  // its result code.
+  virtual int ShowModal(QDialog& window) = 0;
 };
 
 // The platform's own boxes.
@@ -41,6 +45,7 @@ class TQtDialogs final : public TDialogs {
   QStringList OpenFileNames(QWidget* parent, const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& name, const QString& filter) override;
   std::optional<QColor> PickColor(QWidget* parent, const QColor& color) override;
+  int ShowModal(QDialog& window) override;
 };
 
 }  // namespace vr

@@ -104,7 +104,7 @@ bool TForm1::FormClose() {
 void TForm1::BitBtn7Click() {
   TFormSetup dialog(Dialogs_, this);
   dialog.ShowSettings(Settings);
-  if (dialog.exec() != TFormSetup::kOk) return;
+  if (Dialogs_.ShowModal(dialog) != TFormSetup::kOk) return;
   dialog.ReadSettings(Settings);
   View.Updating = false;
   Redraw(TChange::Settings);

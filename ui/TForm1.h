@@ -96,6 +96,10 @@ class TForm1 : public QWidget {
   // The route dialog with the right-clicked location as the end.
   void work1Click();
 
+  // The search window and the information window.
+  void SpeedButton3Click();
+  void SpeedButton1Click();
+
   const TFormImages& Images() const { return Images_; }
   TToolBar ToolBar;
   TSidePanel Side;

@@ -19,6 +19,8 @@ void TForm1::ConnectEditing() {
   connect(Description.Panel7, &TClickLabel::clicked, this, &TForm1::Panel7Click);
   connect(ToolBar.BitBtn6, &QToolButton::clicked, this, &TForm1::BitBtn6Click);
   connect(ToolBar.bExcel, &QToolButton::clicked, this, &TForm1::bExcelClick);
+  connect(ToolBar.BitBtn5, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+  connect(ToolBar.BitBtn4, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   Description.Memo1->installEventFilter(this);
   Edit1->installEventFilter(this);
   // Controls that act on a press without taking the focus (see eventFilter).

@@ -1,6 +1,5 @@
 #include <QGroupBox>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "TFormFixture.h"
@@ -62,17 +61,15 @@ class SettingsTest : public test::TFormFixture {
   // shown; `act` closes it.
   void WithSetup(const std::function<void(TFormSetup&)>& act) {
     bool shown = false;
-    QTimer::singleShot(0, form.get(), [&] {
-      auto* dialog = qobject_cast<TFormSetup*>(QApplication::activeModalWidget());
+    dialogs.onModal = [&](QDialog& window) {
+      auto* dialog = qobject_cast<TFormSetup*>(&window);
       if (dialog == nullptr) return;
       shown = true;
       act(*dialog);
-      if (dialog->isVisible()) {
-        ADD_FAILURE() << "the dialog was left open";
-        dialog->reject();
-      }
-    });
+      if (dialog->isVisible()) ADD_FAILURE() << "the dialog was left open";
+    };
     QTest::mouseClick(form->ToolBar.BitBtn7, Qt::LeftButton);
+    dialogs.onModal = nullptr;
     EXPECT_TRUE(shown) << "no settings dialog was shown";
   }
   static void Ok(TFormSetup& d) { QTest::mouseClick(d.BitBtn1, Qt::LeftButton); }

@@ -1,14 +1,18 @@
 #pragma once
+#include <QDialog>
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "ui/TDialogs.h"
 
 namespace vr::test {
 
 // Records every message and dialog and answers each from its own queue; an
-// empty queue answers No, or cancels.
+// empty queue answers No, or cancels. A modal window is shown and handed to
+// onModal, which plays the user's part; a window still open after it is
+// closed as by its close box.
 class TFakeDialogs final : public TDialogs {
  public:
   QStringList messages;
@@ -23,6 +27,8 @@ class TFakeDialogs final : public TDialogs {
   // The colour dialog: the colours it started from.
   QList<QColor> colorsShown;
   std::deque<std::optional<QColor>> colorAnswers;
+  QStringList windows;  // the titles of the modal windows shown
+  std::function<void(QDialog&)> onModal;
 
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
   bool Confirm(QWidget*, const QString& text) override {
@@ -45,6 +51,13 @@ class TFakeDialogs final : public TDialogs {
   std::optional<QColor> PickColor(QWidget*, const QColor& color) override {
     colorsShown << color;
     return Take(colorAnswers, std::optional<QColor>());
+  }
+  int ShowModal(QDialog& window) override {
+    windows << window.windowTitle();
+    window.show();
+    if (onModal) onModal(window);
+    if (window.isVisible()) window.reject();
+    return window.result();
   }
 
  private:

@@ -1,0 +1,101 @@
+#include "ui/TForm2.h"
+
+#include <QPixmap>
+
+#include "core/rules/MapStatistics.h"
+#include "render/pictures/TPictures.h"
+#include "ui/QtText.h"
+
+namespace vr {
+namespace {
+
+const QColor kTeal(0, 128, 128);
+const QColor kAqua(0, 255, 255);
+
+QLabel* Text(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+void Paint(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+  QPalette p = w->palette();
+  p.setColor(role, c);
+  w->setPalette(p);
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
+  setObjectName("Form2");
+  setWindowTitle(ToQString(u8"Информация"));
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+  setFixedSize(242, 349);
+  setAutoFillBackground(true);
+  Paint(this, QPalette::Window, kTeal);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setGeometry(16, 16, 209, 89);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Image1 = new QLabel(Panel1);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(12, 19, 50, 50);
+  Image1->setPixmap(QPixmap::fromImage(Pictures().Form2Image1));
+  StaticText1 = Text(Panel1, "StaticText1", ToQString(u8"Карта мира Vornhal"), 76, 26);
+  StaticText2 = Text(Panel1, "StaticText2", ToQString(u8"Версия         1.11"), 76, 48);
+  Paint(StaticText1, QPalette::WindowText, kAqua);
+  Paint(StaticText2, QPalette::WindowText, kAqua);
+
+  struct TRow {
+    const char* labelName;
+    const char8_t* label;
+    const char* valueName;
+    QLabel** value;
+  };
+  const TRow rows[] = {
+      {"StaticText4", u8"Карта", "StaticText15", &StaticText15},
+      {"StaticText5", u8"Освоенных локаций", "StaticText10", &StaticText10},
+      {"StaticText6", u8"Из них застроено", "StaticText11", &StaticText11},
+      {"StaticText7", u8"Проведено дорог", "StaticText12", &StaticText12},
+      {"StaticText8", u8"Шахт с ресурсами", "StaticText13", &StaticText13},
+      {"StaticText9", u8"Телепорталов", "StaticText14", &StaticText14},
+  };
+  int y = 128;
+  for (const TRow& row : rows) {
+    Text(this, row.labelName, ToQString(row.label), 16, y);
+    *row.value = Text(this, row.valueName, QString(), 160, y);
+    y += 24;
+  }
+  // The file name has the whole row to the right of its label.
+  StaticText15->setGeometry(56, 128, 170, StaticText15->sizeHint().height());
+
+  BitBtn1 = new QPushButton(QIcon(QPixmap::fromImage(Pictures().OkGlyph)), "OK", this);
+  BitBtn1->setObjectName("BitBtn1");
+  BitBtn1->setGeometry(151, 312, 75, 25);
+  BitBtn1->setDefault(true);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TForm2::FillStatistics(const TMap& map, const std::string& fileName) {
+  const TMapStatistics s = CountMapStatistics(map);
+  StaticText10->setText(QString::number(s.Explored));
+  StaticText11->setText(QString::number(s.Buildings));
+  StaticText12->setText(QString::number(s.Roads));
+  StaticText13->setText(QString::number(s.Mines));
+  StaticText14->setText(QString::number(s.Portals));
+  // A path too long for its row shows its end, where the file's own name is.
+  const QString name = PathToQString(fileName);
+  StaticText15->setText(name);
+  StaticText15->setToolTip(name);
+  const bool fits = StaticText15->fontMetrics().horizontalAdvance(name) <= StaticText15->width();
+  StaticText15->setAlignment((fits ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignTop);
+  for (QLabel* value : {StaticText10, StaticText11, StaticText12, StaticText13, StaticText14})
+    value->adjustSize();
+}
+
+}  // namespace vr

@@ -1,0 +1,116 @@
+#include "ui/TForm5.h"
+
+#include <QHeaderView>
+#include <algorithm>
+
+#include "ui/QtText.h"
+#include "ui/TForm1.h"
+
+namespace vr {
+namespace {
+
+constexpr int kPanelHeight = 46;
+constexpr int kMemoHeight = 121;
+constexpr int kEditRightGap = 12;
+
+}  // namespace
+
+QString TForm5::LastQuery = ToQString(u8"слова или части слов для поиска");
+
+TForm5::TForm5(TForm1& main) : QDialog(&main, Qt::Tool), Main_(main) {
+  setObjectName("Form5");
+  setWindowTitle(ToQString(u8"Поиск объектов на карте по их описанию"));
+  setFont(main.font());
+  setSizeGripEnabled(true);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Label1 = new QLabel(ToQString(u8"Ключевые слова через пробел"), Panel1);
+  Label1->setObjectName("Label1");
+  Label1->move(8, 5);
+  Edit1 = new QLineEdit(Panel1);
+  Edit1->setObjectName("Edit1");
+  Edit1->setGeometry(8, 20, 100, 21);
+
+  Found = new TFoundModel(this);
+  Grid = new QTableView(this);
+  Grid->setObjectName("Grid");
+  Grid->setModel(Found);
+  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->setWordWrap(false);
+  // Every row is as high as the others: the grid need not measure a single
+  // one of a hundred thousand rows.
+  Grid->verticalHeader()->hide();
+  Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Grid->verticalHeader()->setDefaultSectionSize(18);
+  Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  Grid->horizontalHeader()->setStretchLastSection(false);
+  Grid->horizontalHeader()->setHighlightSections(false);
+  Grid->setColumnWidth(0, 57);
+  Grid->setColumnWidth(1, 282);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  connect(Edit1, &QLineEdit::textChanged, this, &TForm5::Edit1Change);
+  connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &TForm5::GridClick);
+  connect(Grid, &QTableView::doubleClicked, this, &TForm5::GridDblClick);
+  resize(380, 440);
+  FormResize();
+  FormCreate();
+}
+
+void TForm5::FormCreate() { Edit1->setText(LastQuery); }
+
+void TForm5::Edit1Change() {
+  LastQuery = Edit1->text();
+  Found->SetRows(FindDescriptions(Main_.Map(), SplitKeywords(QStringToCp1251(LastQuery))));
+  // Selecting the first row shows its description; with none, the memo empties.
+  if (Found->rowCount() > 0) Grid->setCurrentIndex(Found->index(0, 0));
+  else GridClick();
+}
+
+const TFoundLocation* TForm5::Selected() const {
+  const QModelIndex current = Grid->currentIndex();
+  return current.isValid() ? Found->Row(current.row()) : nullptr;
+}
+
+void TForm5::GridClick() {
+  Memo1->clear();
+  const TFoundLocation* found = Selected();
+  if (found == nullptr) return;
+  QStringList lines;
+  for (const std::string_view line : Main_.Map().Lines(found->X, found->Y))
+    lines << Cp1251ToQString(line);
+  Memo1->setPlainText(lines.join('\n'));
+}
+
+void TForm5::GridDblClick() {
+  const TFoundLocation* found = Selected();
+  if (found == nullptr) return;
+  // As listed: a location of column or row -180 stays -180.
+  TViewState& view = Main_.View;
+  view.ViewCenterX = view.CurrentX = found->X;
+  view.ViewCenterY = view.CurrentY = found->Y;
+  Main_.Redraw(TChange::View);
+  accept();
+}
+
+void TForm5::FormResize() {
+  const int w = width(), h = height();
+  Panel1->setGeometry(0, 0, w, kPanelHeight);
+  Edit1->resize(Panel1->width() - Edit1->x() - kEditRightGap, Edit1->height());
+  Grid->setGeometry(0, kPanelHeight, w, std::max(0, h - kPanelHeight - kMemoHeight));
+  Memo1->setGeometry(0, h - kMemoHeight, w, kMemoHeight);
+}
+
+void TForm5::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+}  // namespace vr
