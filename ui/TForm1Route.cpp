@@ -20,7 +20,7 @@ void TForm1::bLogisticClick() {
     dialog.Edit3->setText(QString::number(View.RouteToX));
     dialog.Edit4->setText(QString::number(View.RouteToY));
     dialog.Edit1Change();
-    result = dialog.exec();
+    result = Dialogs_.ShowModal(dialog);
     // "Найти путь" is enabled only for four numbers.
     if (result == TForm4::kFind) {
       ParseInt32(QStringToCp1251(dialog.Edit1->text()), View.RouteFromX);

@@ -1,5 +1,4 @@
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "TFormFixture.h"
@@ -22,17 +21,15 @@ class RouteTest : public test::TFormFixture {
   // dialog while it is shown; `act` closes it.
   void WithDialog(const std::function<void()>& open, const std::function<void(TForm4&)>& act) {
     bool shown = false;
-    QTimer::singleShot(0, form.get(), [&] {
-      auto* dialog = qobject_cast<TForm4*>(QApplication::activeModalWidget());
+    dialogs.onModal = [&](QDialog& window) {
+      auto* dialog = qobject_cast<TForm4*>(&window);
       if (dialog == nullptr) return;
       shown = true;
       act(*dialog);
-      if (dialog->isVisible()) {
-        ADD_FAILURE() << "the dialog was left open";
-        dialog->reject();
-      }
-    });
+      if (dialog->isVisible()) ADD_FAILURE() << "the dialog was left open";
+    };
     open();
+    dialogs.onModal = nullptr;
     EXPECT_TRUE(shown) << "no route dialog was shown";
   }
   void WithDialog(const std::function<void(TForm4&)>& act) {
