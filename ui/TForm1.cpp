@@ -24,6 +24,7 @@ TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Dialogs_(d
   connect(ToolBar.BitBtn3, &QToolButton::clicked, this, &TForm1::BitBtn3Click);
   connect(ToolBar.BitBtn1, &QToolButton::clicked, this, &TForm1::BitBtn1Click);
   connect(ToolBar.BitBtn7, &QToolButton::clicked, this, &TForm1::BitBtn7Click);
+  connect(ToolBar.bLogistic, &QToolButton::clicked, this, &TForm1::bLogisticClick);
   BuildPopupMenu();
   setMouseTracking(true);
   Timer1.setInterval(100);

@@ -91,6 +91,11 @@ class TForm1 : public QWidget {
   void bExcelClick();
   void N001Click(QAction* item);
 
+  // The quickest route: the dialog, then the search or the clearing.
+  void bLogisticClick();
+  // The route dialog with the right-clicked location as the end.
+  void work1Click();
+
   // The search window and the information window.
   void SpeedButton3Click();
   void SpeedButton1Click();

@@ -193,6 +193,7 @@ void TForm1::BuildPopupMenu() {
   test1->setObjectName("test1");
   work1 = PopupMenu1->addAction(ToQString(u8"Найти короткий путь ..."));
   work1->setObjectName("work1");
+  connect(work1, &QAction::triggered, this, &TForm1::work1Click);
   connect(test1, &QAction::triggered, this, [this] { N001Click(test1); });
   for (int i = 0; i < 5; ++i) {
     QAction* item = PopupMenu1->addAction(ToQString(u8"Перейти в [0/0]"));

@@ -103,12 +103,17 @@ std::optional<std::pair<std::string, std::string>> SplitLocationCaption(std::str
                         std::string(caption.substr(slash + 1, close - slash - 1)));
 }
 
+void ReadRouteDestination(std::string_view caption, int32_t& toX, int32_t& toY) {
+  const auto parts = SplitLocationCaption(caption);
+  if (parts && ParseInt32(parts->first, toX)) ParseInt32(parts->second, toY);
+}
+
 std::vector<TPortalLink> PortalJumps(const TMap& map, int x, int y) {
   std::vector<TPortalLink> jumps;
   if (!map.HasPortal(x, y)) return jumps;
   for (const TPortalLink& link : map.PortalLinks()) {
     if (link.FromX == x && link.FromY == y) {
-      jumps.push_back(link);
+      jumps.push_back({link.FromX, link.FromY, link.ToWorldX(), link.ToWorldY()});
       if (jumps.size() == kMaxPortalJumps) break;
     }
   }

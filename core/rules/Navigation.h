@@ -55,8 +55,15 @@ std::string FormatDistance(int x, int y);
 // "]" of a menu caption; nothing when the caption has no such group.
 std::optional<std::pair<std::string, std::string>> SplitLocationCaption(std::string_view caption);
 
+// The route's destination from the first context-menu item's caption: X is
+// taken, then Y; a part that is no integer ends the reading there, and what
+// is already stored stays.
+void ReadRouteDestination(std::string_view caption, int32_t& toX, int32_t& toY);
+
 // The teleport jumps the context menu offers for a location: its first five
-// links in table order, and only when the location is a portal.
+// links in table order, and only when the location is a portal. Targets come
+// folded into -179..180, where the route search lands them too, so a jump
+// never stops at the clamped edge of a far target.
 std::vector<TPortalLink> PortalJumps(const TMap& map, int x, int y);
 inline constexpr int kMaxPortalJumps = 5;
 

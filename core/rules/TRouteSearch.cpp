@@ -1,0 +1,203 @@
+#include "core/rules/TRouteSearch.h"
+
+#include <algorithm>
+
+#include "core/map/Coords.h"
+#include "core/map/TCell.h"
+
+namespace vr {
+namespace {
+
+// The search's own plane holds the 360 x 360 locations of the world,
+// -179..180 in both axes, X outer.
+constexpr int kWorld = 360;
+constexpr int kFirst = -179;
+
+int Cell(int x, int y) { return (x - kFirst) * kWorld + (y - kFirst); }
+int CellX(int cell) { return cell / kWorld + kFirst; }
+int CellY(int cell) { return cell % kWorld + kFirst; }
+bool OnEdge(int v) { return v == kFirst || v == kMaxCoord; }
+bool InSearchWorld(int64_t v) { return v >= kFirst && v <= kMaxCoord; }
+
+// Away from the edge a neighbour is a fixed distance away in the plane.
+constexpr std::array<int, 8> kOffsets = [] {
+  std::array<int, 8> offsets{};
+  for (size_t k = 0; k < kRouteNeighbours.size(); ++k)
+    offsets[k] = kRouteNeighbours[k][0] * kWorld + kRouteNeighbours[k][1];
+  return offsets;
+}();
+
+int WrappedNeighbour(int cell, const std::array<int, 2>& d) {
+  return Cell(WrapCoord(CellX(cell) + d[0]), WrapCoord(CellY(cell) + d[1]));
+}
+
+}  // namespace
+
+int StepCost(TCell cell) {
+  const int cost = cell.HasRoad() ? 90 : 150;
+  return cell.Danger() > kRouteDangerLimit ? 5 * cost : cost;
+}
+
+int StepCost(const TMap& map, int x, int y) { return StepCost(TCell::At(map, x, y)); }
+
+bool CanSearchRoute(std::string_view fromX, std::string_view fromY, std::string_view toX,
+                    std::string_view toY) {
+  int32_t v[4];
+  const std::string_view texts[4] = {fromX, fromY, toX, toY};
+  for (int i = 0; i < 4; ++i)
+    if (!ParseInt32(texts[i], v[i]) || !InWorld(v[i])) return false;
+  return v[0] != v[2] || v[1] != v[3];
+}
+
+void ClearRoute(TMap& map) {
+  for (int x = kMinCoord; x <= kMaxCoord; ++x)
+    for (int y = kMinCoord; y <= kMaxCoord; ++y) map.Route(x, y) = 0;
+}
+
+TRouteSearch::TRouteSearch() : places_(kWorld * kWorld) {}
+
+TRouteResult TRouteSearch::Find(TMap& map, int fromX, int fromY, int toX, int toY) {
+  const int start = Cell(WrapCoord(fromX), WrapCoord(fromY));
+  const int end = Cell(WrapCoord(toX), WrapCoord(toY));
+  Prepare(map);
+
+  constexpr TTicks kStart = kRouteStartTime / kRouteTick;
+  places_[start].Time = kStart;
+  Bucket(kStart).Reserve(1);
+  Bucket(kStart).Add(start);
+  // The world is connected and every cost positive, so the end is settled
+  // after at most 180 steps of the dearest kind.
+  for (TTicks t = kStart;; ++t) {
+    SettleBucket(t);
+    if (places_[end].Time == t) break;
+  }
+  endTime_ = places_[end].Time;
+  for (TBucket& bucket : buckets_) bucket.Size = 0;
+
+  const bool found = WalkBack(map, start, end);
+  ClearRoute(map);
+  if (!found) return {false, 0, u8"Путь не найден"};
+  for (const int cell : route_) map.Route(CellX(cell), CellY(cell)) = -1;
+  return {true, (endTime_ * kRouteTick - kRouteStartTime) / 60, {}};
+}
+
+void TRouteSearch::Prepare(const TMap& map) {
+  const auto ticks = [&map](int ix, int iy) {
+    return static_cast<uint8_t>(StepCost(TCell::AtIndex(map, ix, iy)) / kRouteTick);
+  };
+  for (int x = kFirst; x <= kMaxCoord; ++x) {
+    // The attributes of location 180 lie at index -180. A column's costs are
+    // read into a small array of its own first, which the compiler fills
+    // many at a time.
+    const int ix = WrapIndex(x);
+    std::array<uint8_t, kWorld> costs;
+    for (int y = kFirst; y < kMaxCoord; ++y) costs[y - kFirst] = ticks(ix, y);
+    costs[kMaxCoord - kFirst] = ticks(ix, kMinCoord);
+    TPlace* column = &places_[Cell(x, kFirst)];
+    for (int i = 0; i < kWorld; ++i) column[i] = {kNoTime, costs[i]};
+    if (OnEdge(x)) {
+      for (int i = 0; i < kWorld; ++i) column[i].Step |= kWraps;
+    } else {
+      column[0].Step |= kWraps;
+      column[kWorld - 1].Step |= kWraps;
+    }
+  }
+  // A link from a location that is no portal (the table is rebuilt only
+  // when flags change through the side panel) or from a source outside the
+  // world's -179..180 leads nowhere.
+  jumps_.clear();
+  for (const TPortalLink& link : map.PortalLinks()) {
+    if (!InSearchWorld(link.FromX) || !InSearchWorld(link.FromY) ||
+        !map.HasPortal(link.FromX, link.FromY))
+      continue;
+    const int from = Cell(link.FromX, link.FromY);
+    jumps_.push_back({from, Cell(link.ToWorldX(), link.ToWorldY())});
+    places_[from].Step |= kJumps;
+  }
+  arrivals_ = jumps_;
+  std::stable_sort(jumps_.begin(), jumps_.end(),
+                   [](const TJump& a, const TJump& b) { return a.From < b.From; });
+  std::stable_sort(arrivals_.begin(), arrivals_.end(),
+                   [](const TJump& a, const TJump& b) { return a.To < b.To; });
+}
+
+void TRouteSearch::SettleBucket(TTicks time) {
+  // Settling adds nothing to its own bucket: every move takes a tick.
+  TBucket& bucket = Bucket(time);
+  for (size_t i = 0; i < bucket.Size; ++i) {
+    const int cell = bucket.Cells[i];
+    const TPlace place = places_[cell];
+    if (place.Time != time) continue;  // it was reached sooner since
+    const TTicks reached = time + (place.Step & kCostBits);
+    TBucket& later = Bucket(reached);
+    later.Reserve(kOffsets.size());
+    if (place.Step & kWraps) {
+      for (const auto& d : kRouteNeighbours) {
+        const int next = WrappedNeighbour(cell, d);
+        if (Improve(next, reached)) later.Add(next);
+      }
+    } else {
+      for (const int offset : kOffsets)
+        if (Improve(cell + offset, reached)) later.Add(cell + offset);
+    }
+    if (place.Step & kJumps) {
+      const TTicks landed = time + kJumpCost / kRouteTick;
+      TBucket& next = Bucket(landed);
+      auto jump = std::lower_bound(jumps_.begin(), jumps_.end(), cell,
+                                   [](const TJump& j, int c) { return j.From < c; });
+      for (; jump != jumps_.end() && jump->From == cell; ++jump) {
+        next.Reserve(1);
+        if (Improve(jump->To, landed)) next.Add(jump->To);
+      }
+    }
+  }
+  bucket.Size = 0;
+}
+
+bool TRouteSearch::Improve(int cell, TTicks time) {
+  // A settled location already has a time no later than any offered now.
+  TTicks& old = places_[cell].Time;
+  if (time >= old) return false;
+  old = time;
+  return true;
+}
+
+bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
+  // Candidates are the settled locations; each one looked at is used up,
+  // chosen or not, and so is each one put on the route.
+  const auto settled = [this](int cell) { return places_[cell].Time <= endTime_; };
+  constexpr int kJump = kJumpCost / kRouteTick;
+  route_.assign(1, end);
+  places_[end].Time = kNoTime;
+  for (int at = end; at != start;) {
+    int chosen = -1;
+    int best = kNoTime;  // the arrival time at `at` through `chosen`
+    for (const auto& d : kRouteNeighbours) {
+      const int n = WrappedNeighbour(at, d);
+      if (!settled(n)) continue;
+      const int through = places_[n].Time + (places_[n].Step & kCostBits);
+      places_[n].Time = kNoTime;
+      if (through < best || (through == best && !map.IsUnexplored(CellX(n), CellY(n)))) {
+        chosen = n;
+        best = through;
+      }
+    }
+    auto jump = std::lower_bound(arrivals_.begin(), arrivals_.end(), at,
+                                 [](const TJump& j, int c) { return j.To < c; });
+    for (; jump != arrivals_.end() && jump->To == at; ++jump) {
+      if (!settled(jump->From)) continue;
+      const int through = places_[jump->From].Time + kJump;
+      places_[jump->From].Time = kNoTime;
+      if (through < best) {
+        chosen = jump->From;
+        best = through;
+      }
+    }
+    if (chosen < 0) return false;
+    route_.push_back(chosen);
+    at = chosen;
+  }
+  return true;
+}
+
+}  // namespace vr

@@ -1,0 +1,118 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/base/Text.h"
+#include "core/map/TCell.h"
+#include "core/map/TMap.h"
+
+// The quickest route between two locations of the wrapping world.
+namespace vr {
+
+// Travel times are whole seconds, and every step and jump costs a multiple
+// of this.
+inline constexpr int kRouteTick = 30;
+// The start's arrival time: not 0, which the route plane reads as "no time".
+inline constexpr int kRouteStartTime = 30;
+// A jump along a teleport link.
+inline constexpr int kJumpCost = 30;
+// Leaving a location with more danger than this costs five times as much.
+// It is a property of the world, not of the danger display setting.
+inline constexpr unsigned kRouteDangerLimit = 7;
+
+// The cost of leaving a location towards any neighbour: 90 on a road, else
+// 150, five times that above the danger limit.
+int StepCost(TCell cell);
+int StepCost(const TMap& map, int x, int y);
+
+// The eight neighbours (dx, dy) in the order the search looks at them; the
+// order decides between routes of equal time.
+inline constexpr std::array<std::array<int, 2>, 8> kRouteNeighbours{
+    {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+
+// Whether the route dialog may search: four integers in -180..180, and the
+// start differs from the end as typed.
+bool CanSearchRoute(std::string_view fromX, std::string_view fromY, std::string_view toX,
+                    std::string_view toY);
+
+// Every value of the route plane becomes 0.
+void ClearRoute(TMap& map);
+
+struct TRouteResult {
+  bool Found = false;
+  int Minutes = 0;  // the route's travel time in whole minutes
+  Utf8 Message;     // why there is no route; empty when one was found
+};
+
+// Finds the quickest route and leaves it in the map's route plane: -1 on
+// every location of the route, start and end included, 0 everywhere else.
+// Coordinates are folded into -179..180 (so -180 is 180). Teleport links
+// count from portal locations only, and land where their target folds to.
+//
+// Every cost is a multiple of 30 s, so a ring of buckets, one per 30 s,
+// settles the locations in the order of their arrival times. The search
+// finishes every location of the end's own arrival time and none beyond it;
+// the walk back from the end then picks, at each location, the predecessor
+// with the least arrival time through it: among equals the last explored
+// neighbour in neighbour order, else the first; a teleport source only when
+// strictly better. Keep one object to search again without allocating.
+class TRouteSearch {
+ public:
+  TRouteSearch();
+  TRouteResult Find(TMap& map, int fromX, int fromY, int toX, int toY);
+
+ private:
+  // Times count ticks of 30 s. The dearest route there can be, 180 steps of
+  // 750 s, ends at tick 4501, so 16 bits hold every time, and the plane of
+  // the world stays in the cache.
+  using TTicks = uint16_t;
+  static constexpr TTicks kNoTime = UINT16_MAX;
+  // A location's step: its cost in ticks and two flags.
+  static constexpr uint8_t kCostBits = 0x1F;
+  static constexpr uint8_t kWraps = 0x20;  // on the edge: neighbours across it
+  static constexpr uint8_t kJumps = 0x40;  // a portal with links
+  // Jumps cost the least and dangerous steps the most: the buckets of the
+  // next 25 ticks are in use at most.
+  static constexpr int kBuckets = 32;
+
+  // What the search knows of a location.
+  struct TPlace {
+    TTicks Time = kNoTime;
+    uint8_t Step = 0;
+  };
+  struct TJump {
+    int From = 0, To = 0;  // cells
+  };
+  // The locations reached at one time; Cells only grows, so that adding
+  // needs no test once room is made.
+  struct TBucket {
+    std::vector<int32_t> Cells;
+    size_t Size = 0;
+    void Reserve(size_t n) {
+      if (Cells.size() < Size + n) Cells.resize(2 * (Size + n));
+    }
+    void Add(int32_t cell) { Cells[Size++] = cell; }
+  };
+
+  void Prepare(const TMap& map);
+  // Settles the locations of one time: each offers its neighbours and
+  // its jumps a time.
+  void SettleBucket(TTicks time);
+  // Lowers a location's time if `time` is earlier; true then.
+  bool Improve(int cell, TTicks time);
+  TBucket& Bucket(TTicks time) { return buckets_[time % kBuckets]; }
+  // Fills route_ from the end back to the start; false when it cannot get
+  // there.
+  bool WalkBack(const TMap& map, int start, int end);
+
+  std::vector<TPlace> places_;
+  std::vector<TJump> jumps_;     // by source, in table order
+  std::vector<TJump> arrivals_;  // the same by target, in table order
+  std::array<TBucket, kBuckets> buckets_;
+  TTicks endTime_ = 0;
+  std::vector<int> route_;
+};
+
+}  // namespace vr
