@@ -27,6 +27,10 @@ class TSilentDialogs final : public TDialogs {
  public:
   void ShowMessage(QWidget*, const QString&) override {}
   bool Confirm(QWidget*, const QString&) override { return false; }
+  TAnswer Ask(QWidget*, const QString&) override { return TAnswer::Cancel; }
+  QStringList OpenFileNames(QWidget*, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  std::optional<QColor> PickColor(QWidget*, const QColor&) override { return std::nullopt; }
   int ShowModal(QDialog&) override { return 0; }
 };
 
