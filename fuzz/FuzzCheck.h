@@ -1,8 +1,11 @@
 #pragma once
 // Shared helpers of the fuzz targets: the invariant check and the comparisons
 // of whole maps.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -31,9 +34,10 @@ void ForEachCell(F f) {
 inline bool IsExploredByte(uint8_t ground) { return ground & cell::kExplored; }
 
 // Description lists as the readers promise them: no empty line and no line
-// twice within one location.
-inline void CheckLines(const TMap& map) {
-  std::unordered_set<std::string> seen;
+// twice within one location; `eachLine` checks what a reader adds to that.
+template <class F>
+void CheckLines(const TMap& map, F eachLine) {
+  std::unordered_set<std::string_view> seen;
   ForEachCell([&](int x, int y) {
     const TLines& lines = map.Lines(x, y);
     if (lines.empty()) return;
@@ -41,8 +45,33 @@ inline void CheckLines(const TMap& map) {
     for (const std::string_view line : lines) {
       VR_CHECK(!line.empty());
       VR_CHECK(seen.emplace(line).second);
+      eachLine(line);
     }
   });
+}
+
+inline void CheckLines(const TMap& map) {
+  CheckLines(map, [](std::string_view) {});
+}
+
+// The portal links as BuildPortalLinks leaves them: in table order (X outer,
+// Y inner), each from a portal location of the world that has lines, and no
+// link twice.
+inline void CheckLinks(const TMap& map) {
+  const std::vector<TPortalLink>& links = map.PortalLinks();
+  auto Key = [](const TPortalLink& l) { return std::tie(l.FromX, l.FromY, l.ToX, l.ToY); };
+  for (size_t i = 0; i < links.size(); ++i) {
+    const TPortalLink& l = links[i];
+    VR_CHECK(InWorld(l.FromX) && InWorld(l.FromY));
+    VR_CHECK(map.HasPortal(l.FromX, l.FromY));
+    VR_CHECK(!map.Lines(l.FromX, l.FromY).empty());
+    if (i > 0)
+      VR_CHECK(std::tie(links[i - 1].FromX, links[i - 1].FromY) <= std::tie(l.FromX, l.FromY));
+  }
+  std::vector<TPortalLink> sorted = links;
+  std::sort(sorted.begin(), sorted.end(),
+            [&](const TPortalLink& a, const TPortalLink& b) { return Key(a) < Key(b); });
+  VR_CHECK(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
 }
 
 // `copy` was written from `orig` and read back into an empty map: explored

@@ -1,7 +1,9 @@
 #include "core/map/TMap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -14,11 +16,17 @@ TMap::TMap()
       lines_(kCells) {}
 
 void TMap::Clear() {
-  std::fill(ground_.begin(), ground_.end(), 0);
-  std::fill(second_.begin(), second_.end(), 0);
-  std::fill(third_.begin(), third_.end(), 0);
-  std::fill(route_.begin(), route_.end(), 0);
-  std::fill(lines_.begin(), lines_.end(), TLines());
+  // Plain memsets: an optimised build turns element loops into them anyway,
+  // but under the sanitizers such a loop checks every element, and a Clear
+  // cost several times more than reading a small file (the tests and the
+  // fuzzers clear a map for every input).
+  std::memset(ground_.data(), 0, ground_.size());
+  std::memset(second_.data(), 0, second_.size());
+  std::memset(third_.data(), 0, third_.size());
+  std::memset(route_.data(), 0, route_.size() * sizeof route_[0]);
+  // An empty list is all zero bytes.
+  static_assert(std::is_trivially_copyable_v<TLines>);
+  std::memset(static_cast<void*>(lines_.data()), 0, lines_.size() * sizeof lines_[0]);
   textArena_.Reset();
   listArena_.Reset();
   anyLines_ = false;
