@@ -33,25 +33,36 @@ void ForEachCell(F f) {
 
 inline bool IsExploredByte(uint8_t ground) { return ground & cell::kExplored; }
 
-// Description lists as the readers promise them: no empty line and no line
-// twice within one location; `eachLine` checks what a reader adds to that.
+// One location's list as the readers promise it: no empty line and no line
+// twice; `eachLine` checks what a reader adds to that. Kept out of the walk
+// below, so that the walk over the empty lists stays a tight loop.
 template <class F>
-void CheckLines(const TMap& map, F eachLine) {
+[[gnu::noinline]] void CheckList(const TLines& lines, F eachLine) {
   std::unordered_set<std::string_view> seen;
-  ForEachCell([&](int x, int y) {
-    const TLines& lines = map.Lines(x, y);
-    if (lines.empty()) return;
-    seen.clear();
-    for (const std::string_view line : lines) {
-      VR_CHECK(!line.empty());
-      VR_CHECK(seen.emplace(line).second);
-      eachLine(line);
-    }
-  });
+  for (const std::string_view line : lines) {
+    VR_CHECK(!line.empty());
+    VR_CHECK(seen.emplace(line).second);
+    eachLine(line);
+  }
 }
 
-inline void CheckLines(const TMap& map) {
-  CheckLines(map, [](std::string_view) {});
+// Every description list; returns the number of lines.
+template <class F>
+size_t CheckLines(const TMap& map, F eachLine) {
+  size_t count = 0;
+  for (int y = kMinCoord; y <= kMaxCoord; ++y) {
+    for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+      const TLines& lines = map.Lines(x, y);
+      if (lines.empty()) continue;
+      CheckList(lines, eachLine);
+      count += lines.size();
+    }
+  }
+  return count;
+}
+
+inline size_t CheckLines(const TMap& map) {
+  return CheckLines(map, [](std::string_view) {});
 }
 
 // The portal links as BuildPortalLinks leaves them: in table order (X outer,

@@ -1,11 +1,13 @@
 // Fuzz target: TMap::LoadFromFile on its own, into one map cleared before
-// every input as the load command clears it, with only the checks that cost
-// little next to the load: the result, the description lists and the portal
-// links. Many times faster than map_load's round trip, so that a run reaches
-// the reader's corners.
+// every input as the load command clears it (and for every other input a
+// second load of the same file over it, as the merge command loads), with
+// only the checks that cost little next to the load: the result, the
+// description lists and the portal links. Many times faster than
+// map_load's round trip, so that a run reaches the reader's corners.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
@@ -14,14 +16,20 @@
 
 using namespace vr;
 
+// A map file's lines come from 0-terminated text, an import drops 0 bytes.
+static void NoZeroByte(std::string_view line) { VR_CHECK(line.find('\0') == line.npos); }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TMap* const map = new TMap;
   map->Clear();
 
   TMemoryFileSystem fs;
   // Short reads make lines and records cross refills; whole reads let the
-  // reader take its quick path for the usual records.
+  // reader take its quick path for the usual records. The input's length
+  // picks one, and whether the file is loaded a second time, so that both
+  // ways see every kind of input.
   fs.ReadChunk = size % 2 ? 61 : 0;
+  const bool merge = size / 2 % 2;
   const std::string input(reinterpret_cast<const char*>(data), size);
   fs.Put("in.rqm", input);
 
@@ -46,21 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (version < 0) VR_CHECK(!r.message.empty());
     if (version > 1) VR_CHECK(r.message.empty());
   }
-  // A map file's lines come from 0-terminated text, an import drops 0 bytes.
-  fuzz::CheckLines(*map, [](std::string_view line) {
-    VR_CHECK(line.find('\0') == line.npos);
-  });
-  fuzz::CheckLinks(*map);
+  const size_t lineCount = fuzz::CheckLines(*map, NoZeroByte);
   // A link is written "[X/Y]": without a "[" in the input there is none.
-  if (input.find('[') == input.npos) {
-    VR_CHECK(map->PortalLinks().empty());
-  } else if (!game && version == 1) {
-    // A version-1 load into a map without lines gathers the links while it
-    // reads (every other load walks the map for them after): they must be
-    // those that the walk finds.
-    const std::vector<TPortalLink> read = map->PortalLinks();
-    map->BuildPortalLinks();
-    VR_CHECK(map->PortalLinks() == read);
+  if (input.find('[') == input.npos) VR_CHECK(map->PortalLinks().empty());
+  fuzz::CheckLinks(*map);
+  if (merge) {
+    // The same file over what it gave, as the merge command loads: each
+    // block meets its own lines already there and adds none. A version-1
+    // load into a map without lines gathers the links while it reads; this
+    // one walks the map for them after, and must find the same.
+    const std::vector<TPortalLink> links = map->PortalLinks();
+    std::string again = "unchanged";
+    const TLoadResult r2 = map->LoadFromFile("in.rqm", again, fs);
+    VR_CHECK(r2.opened);
+    VR_CHECK(r2.message == r.message);
+    VR_CHECK(again == fileName);
+    VR_CHECK(fuzz::CheckLines(*map, NoZeroByte) == lineCount);
+    VR_CHECK(map->PortalLinks() == links);
   }
   return 0;
 }
