@@ -62,23 +62,19 @@ TRouteResult TRouteSearch::Find(TMap& map, int fromX, int fromY, int toX, int to
   Prepare(map);
 
   constexpr TTicks kStart = kRouteStartTime / kRouteTick;
-  places_[start].Time = kStart;
-  Bucket(kStart).Reserve(1);
-  Bucket(kStart).Add(start);
-  // The world is connected and every cost positive, so the end is settled
-  // after at most 180 steps of the dearest kind.
-  for (TTicks t = kStart;; ++t) {
-    SettleBucket(t);
-    if (places_[end].Time == t) break;
-  }
-  endTime_ = places_[end].Time;
-  for (TBucket& bucket : buckets_) bucket.Size = 0;
+  Settle(start, kStart);
+  // The world is connected and every cost positive, so the end is reached
+  // after at most 180 steps of the dearest kind; every location of its time
+  // is settled with the bucket that reaches it.
+  for (TTicks t = kStart; places_[end].Time == kNoTime;) SettleBucket(++t);
+  for (std::vector<int32_t>& bucket : buckets_) bucket.clear();
+  const int arrival = places_[end].Time * kRouteTick;
 
   const bool found = WalkBack(map, start, end);
   ClearRoute(map);
   if (!found) return {false, 0, u8"Путь не найден"};
   for (const int cell : route_) map.Route(CellX(cell), CellY(cell)) = -1;
-  return {true, (endTime_ * kRouteTick - kRouteStartTime) / 60, {}};
+  return {true, (arrival - kRouteStartTime) / 60, {}};
 }
 
 void TRouteSearch::Prepare(const TMap& map) {
@@ -121,51 +117,38 @@ void TRouteSearch::Prepare(const TMap& map) {
                    [](const TJump& a, const TJump& b) { return a.To < b.To; });
 }
 
-void TRouteSearch::SettleBucket(TTicks time) {
-  // Settling adds nothing to its own bucket: every move takes a tick.
-  TBucket& bucket = Bucket(time);
-  for (size_t i = 0; i < bucket.Size; ++i) {
-    const int cell = bucket.Cells[i];
-    const TPlace place = places_[cell];
-    if (place.Time != time) continue;  // it was reached sooner since
-    const TTicks reached = time + (place.Step & kCostBits);
-    TBucket& later = Bucket(reached);
-    later.Reserve(kOffsets.size());
-    if (place.Step & kWraps) {
-      for (const auto& d : kRouteNeighbours) {
-        const int next = WrappedNeighbour(cell, d);
-        if (Improve(next, reached)) later.Add(next);
-      }
-    } else {
-      for (const int offset : kOffsets)
-        if (Improve(cell + offset, reached)) later.Add(cell + offset);
-    }
-    if (place.Step & kJumps) {
-      const TTicks landed = time + kJumpCost / kRouteTick;
-      TBucket& next = Bucket(landed);
-      auto jump = std::lower_bound(jumps_.begin(), jumps_.end(), cell,
-                                   [](const TJump& j, int c) { return j.From < c; });
-      for (; jump != jumps_.end() && jump->From == cell; ++jump) {
-        next.Reserve(1);
-        if (Improve(jump->To, landed)) next.Add(jump->To);
-      }
-    }
-  }
-  bucket.Size = 0;
+void TRouteSearch::Settle(int cell, TTicks time) {
+  TPlace& place = places_[cell];
+  place.Time = time;
+  Bucket(time + (place.Step & kCostBits)).push_back(cell);
+  if (place.Step & kJumps) Bucket(time + kJumpCost / kRouteTick).push_back(cell | kJumpEntry);
 }
 
-bool TRouteSearch::Improve(int cell, TTicks time) {
-  // A settled location already has a time no later than any offered now.
-  TTicks& old = places_[cell].Time;
-  if (time >= old) return false;
-  old = time;
-  return true;
+void TRouteSearch::SettleBucket(TTicks time) {
+  // Settling adds nothing to its own bucket: every move takes a tick.
+  std::vector<int32_t>& bucket = Bucket(time);
+  const auto reach = [this, time](int cell) {
+    if (places_[cell].Time == kNoTime) Settle(cell, time);
+  };
+  for (const int32_t entry : bucket) {
+    const int cell = entry & ~kJumpEntry;
+    if (entry & kJumpEntry) {
+      auto jump = std::lower_bound(jumps_.begin(), jumps_.end(), cell,
+                                   [](const TJump& j, int c) { return j.From < c; });
+      for (; jump != jumps_.end() && jump->From == cell; ++jump) reach(jump->To);
+    } else if (places_[cell].Step & kWraps) {
+      for (const auto& d : kRouteNeighbours) reach(WrappedNeighbour(cell, d));
+    } else {
+      for (const int offset : kOffsets) reach(cell + offset);
+    }
+  }
+  bucket.clear();
 }
 
 bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
   // Candidates are the settled locations; each one looked at is used up,
   // chosen or not, and so is each one put on the route.
-  const auto settled = [this](int cell) { return places_[cell].Time <= endTime_; };
+  const auto settled = [this](int cell) { return places_[cell].Time != kNoTime; };
   constexpr int kJump = kJumpCost / kRouteTick;
   route_.assign(1, end);
   places_[end].Time = kNoTime;

@@ -51,13 +51,16 @@ struct TRouteResult {
 // Coordinates are folded into -179..180 (so -180 is 180). Teleport links
 // count from portal locations only, and land where their target folds to.
 //
-// Every cost is a multiple of 30 s, so a ring of buckets, one per 30 s,
-// settles the locations in the order of their arrival times. The search
-// finishes every location of the end's own arrival time and none beyond it;
-// the walk back from the end then picks, at each location, the predecessor
-// with the least arrival time through it: among equals the last explored
-// neighbour in neighbour order, else the first; a teleport source only when
-// strictly better. Keep one object to search again without allocating.
+// Every cost is a multiple of 30 s, and leaving a location costs the same
+// towards each neighbour. So a ring of buckets, one per 30 s, holds each
+// settled location once, at the time its neighbours are reached through it:
+// the first time a location is reached is its arrival time, and it is
+// settled there and then. The search finishes every location of the end's
+// own arrival time and none beyond it; the walk back from the end then
+// picks, at each location, the predecessor with the least arrival time
+// through it: among equals the last explored neighbour in neighbour order,
+// else the first; a teleport source only when strictly better. Keep one
+// object to search again without allocating.
 class TRouteSearch {
  public:
   TRouteSearch();
@@ -76,6 +79,8 @@ class TRouteSearch {
   // Jumps cost the least and dangerous steps the most: the buckets of the
   // next 25 ticks are in use at most.
   static constexpr int kBuckets = 32;
+  // A portal's entry for its jumps, beside its entry for its neighbours.
+  static constexpr int32_t kJumpEntry = 1 << 30;
 
   // What the search knows of a location.
   struct TPlace {
@@ -85,24 +90,14 @@ class TRouteSearch {
   struct TJump {
     int From = 0, To = 0;  // cells
   };
-  // The locations reached at one time; Cells only grows, so that adding
-  // needs no test once room is made.
-  struct TBucket {
-    std::vector<int32_t> Cells;
-    size_t Size = 0;
-    void Reserve(size_t n) {
-      if (Cells.size() < Size + n) Cells.resize(2 * (Size + n));
-    }
-    void Add(int32_t cell) { Cells[Size++] = cell; }
-  };
 
   void Prepare(const TMap& map);
-  // Settles the locations of one time: each offers its neighbours and
-  // its jumps a time.
+  // Gives a location its arrival time and queues what it reaches.
+  void Settle(int cell, TTicks time);
+  // Settles, at `time`, every location not yet settled that the bucket's
+  // entries reach: neighbours, or the targets of jumps.
   void SettleBucket(TTicks time);
-  // Lowers a location's time if `time` is earlier; true then.
-  bool Improve(int cell, TTicks time);
-  TBucket& Bucket(TTicks time) { return buckets_[time % kBuckets]; }
+  std::vector<int32_t>& Bucket(TTicks time) { return buckets_[time % kBuckets]; }
   // Fills route_ from the end back to the start; false when it cannot get
   // there.
   bool WalkBack(const TMap& map, int start, int end);
@@ -110,8 +105,7 @@ class TRouteSearch {
   std::vector<TPlace> places_;
   std::vector<TJump> jumps_;     // by source, in table order
   std::vector<TJump> arrivals_;  // the same by target, in table order
-  std::array<TBucket, kBuckets> buckets_;
-  TTicks endTime_ = 0;
+  std::array<std::vector<int32_t>, kBuckets> buckets_;
   std::vector<int> route_;
 };
 
