@@ -62,13 +62,13 @@ TRouteResult TRouteSearch::Find(TMap& map, int fromX, int fromY, int toX, int to
   Prepare(map);
 
   constexpr TTicks kStart = kRouteStartTime / kRouteTick;
-  Settle(start, kStart);
+  Settle(start, places_[start], kStart);
   // The world is connected and every cost positive, so the end is reached
   // after at most 180 steps of the dearest kind; every location of its time
   // is settled with the bucket that reaches it.
-  for (TTicks t = kStart; places_[end].Time == kNoTime;) SettleBucket(++t);
+  for (TTicks t = kStart; !IsSettled(end);) SettleBucket(++t);
   for (std::vector<int32_t>& bucket : buckets_) bucket.clear();
-  const int arrival = places_[end].Time * kRouteTick;
+  const int arrival = places_[end] * kRouteTick;
 
   const bool found = WalkBack(map, start, end);
   ClearRoute(map);
@@ -89,13 +89,13 @@ void TRouteSearch::Prepare(const TMap& map) {
     std::array<uint8_t, kWorld> costs;
     for (int y = kFirst; y < kMaxCoord; ++y) costs[y - kFirst] = ticks(ix, y);
     costs[kMaxCoord - kFirst] = ticks(ix, kMinCoord);
-    TPlace* column = &places_[Cell(x, kFirst)];
-    for (int i = 0; i < kWorld; ++i) column[i] = {kNoTime, costs[i]};
+    uint16_t* column = &places_[Cell(x, kFirst)];
+    for (int i = 0; i < kWorld; ++i) column[i] = kUnsettled | costs[i];
     if (OnEdge(x)) {
-      for (int i = 0; i < kWorld; ++i) column[i].Step |= kWraps;
+      for (int i = 0; i < kWorld; ++i) column[i] |= kWraps;
     } else {
-      column[0].Step |= kWraps;
-      column[kWorld - 1].Step |= kWraps;
+      column[0] |= kWraps;
+      column[kWorld - 1] |= kWraps;
     }
   }
   // A link from a location that is no portal (the table is rebuilt only
@@ -108,7 +108,7 @@ void TRouteSearch::Prepare(const TMap& map) {
       continue;
     const int from = Cell(link.FromX, link.FromY);
     jumps_.push_back({from, Cell(link.ToWorldX(), link.ToWorldY())});
-    places_[from].Step |= kJumps;
+    places_[from] |= kJumps;
   }
   arrivals_ = jumps_;
   std::stable_sort(jumps_.begin(), jumps_.end(),
@@ -117,26 +117,26 @@ void TRouteSearch::Prepare(const TMap& map) {
                    [](const TJump& a, const TJump& b) { return a.To < b.To; });
 }
 
-void TRouteSearch::Settle(int cell, TTicks time) {
-  TPlace& place = places_[cell];
-  place.Time = time;
-  Bucket(time + (place.Step & kCostBits)).push_back(cell);
-  if (place.Step & kJumps) Bucket(time + kJumpCost / kRouteTick).push_back(cell | kJumpEntry);
+void TRouteSearch::Settle(int cell, uint16_t step, TTicks time) {
+  places_[cell] = time;
+  Bucket(time + (step & kCostBits)).push_back(step & kWraps ? cell | kWrapEntry : cell);
+  if (step & kJumps) Bucket(time + kJumpCost / kRouteTick).push_back(cell | kJumpEntry);
 }
 
 void TRouteSearch::SettleBucket(TTicks time) {
   // Settling adds nothing to its own bucket: every move takes a tick.
   std::vector<int32_t>& bucket = Bucket(time);
   const auto reach = [this, time](int cell) {
-    if (places_[cell].Time == kNoTime) Settle(cell, time);
+    const uint16_t place = places_[cell];
+    if (place >= kUnsettled) Settle(cell, place, time);
   };
   for (const int32_t entry : bucket) {
-    const int cell = entry & ~kJumpEntry;
+    const int cell = entry & ~(kJumpEntry | kWrapEntry);
     if (entry & kJumpEntry) {
       auto jump = std::lower_bound(jumps_.begin(), jumps_.end(), cell,
                                    [](const TJump& j, int c) { return j.From < c; });
       for (; jump != jumps_.end() && jump->From == cell; ++jump) reach(jump->To);
-    } else if (places_[cell].Step & kWraps) {
+    } else if (entry & kWrapEntry) {
       for (const auto& d : kRouteNeighbours) reach(WrappedNeighbour(cell, d));
     } else {
       for (const int offset : kOffsets) reach(cell + offset);
@@ -148,18 +148,19 @@ void TRouteSearch::SettleBucket(TTicks time) {
 bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
   // Candidates are the settled locations; each one looked at is used up,
   // chosen or not, and so is each one put on the route.
-  const auto settled = [this](int cell) { return places_[cell].Time != kNoTime; };
+  const auto settled = [this](int cell) { return IsSettled(cell); };
+  const auto cost = [&map](int cell) { return StepCost(map, CellX(cell), CellY(cell)) / kRouteTick; };
   constexpr int kJump = kJumpCost / kRouteTick;
   route_.assign(1, end);
-  places_[end].Time = kNoTime;
+  places_[end] = kUnsettled;
   for (int at = end; at != start;) {
     int chosen = -1;
-    int best = kNoTime;  // the arrival time at `at` through `chosen`
+    int best = INT32_MAX;  // the arrival time at `at` through `chosen`
     for (const auto& d : kRouteNeighbours) {
       const int n = WrappedNeighbour(at, d);
       if (!settled(n)) continue;
-      const int through = places_[n].Time + (places_[n].Step & kCostBits);
-      places_[n].Time = kNoTime;
+      const int through = places_[n] + cost(n);
+      places_[n] = kUnsettled;
       if (through < best || (through == best && !map.IsUnexplored(CellX(n), CellY(n)))) {
         chosen = n;
         best = through;
@@ -169,8 +170,8 @@ bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
                                  [](const TJump& j, int c) { return j.To < c; });
     for (; jump != arrivals_.end() && jump->To == at; ++jump) {
       if (!settled(jump->From)) continue;
-      const int through = places_[jump->From].Time + kJump;
-      places_[jump->From].Time = kNoTime;
+      const int through = places_[jump->From] + kJump;
+      places_[jump->From] = kUnsettled;
       if (through < best) {
         chosen = jump->From;
         best = through;

@@ -71,29 +71,27 @@ class TRouteSearch {
   // 750 s, ends at tick 4501, so 16 bits hold every time, and the plane of
   // the world stays in the cache.
   using TTicks = uint16_t;
-  static constexpr TTicks kNoTime = UINT16_MAX;
-  // A location's step: its cost in ticks and two flags.
-  static constexpr uint8_t kCostBits = 0x1F;
-  static constexpr uint8_t kWraps = 0x20;  // on the edge: neighbours across it
-  static constexpr uint8_t kJumps = 0x40;  // a portal with links
+  // Until a location is settled its place holds kUnsettled and its step:
+  // its cost in ticks and two flags. Then it holds the arrival time.
+  static constexpr uint16_t kUnsettled = 0xFF00;
+  static constexpr uint16_t kCostBits = 0x1F;
+  static constexpr uint16_t kWraps = 0x20;  // on the edge: neighbours across it
+  static constexpr uint16_t kJumps = 0x40;  // a portal with links
   // Jumps cost the least and dangerous steps the most: the buckets of the
   // next 25 ticks are in use at most.
   static constexpr int kBuckets = 32;
   // A portal's entry for its jumps, beside its entry for its neighbours.
   static constexpr int32_t kJumpEntry = 1 << 30;
+  static constexpr int32_t kWrapEntry = 1 << 29;
 
-  // What the search knows of a location.
-  struct TPlace {
-    TTicks Time = kNoTime;
-    uint8_t Step = 0;
-  };
   struct TJump {
     int From = 0, To = 0;  // cells
   };
 
   void Prepare(const TMap& map);
   // Gives a location its arrival time and queues what it reaches.
-  void Settle(int cell, TTicks time);
+  void Settle(int cell, uint16_t step, TTicks time);
+  bool IsSettled(int cell) const { return places_[cell] < kUnsettled; }
   // Settles, at `time`, every location not yet settled that the bucket's
   // entries reach: neighbours, or the targets of jumps.
   void SettleBucket(TTicks time);
@@ -102,7 +100,7 @@ class TRouteSearch {
   // there.
   bool WalkBack(const TMap& map, int start, int end);
 
-  std::vector<TPlace> places_;
+  std::vector<uint16_t> places_;
   std::vector<TJump> jumps_;     // by source, in table order
   std::vector<TJump> arrivals_;  // the same by target, in table order
   std::array<std::vector<int32_t>, kBuckets> buckets_;
