@@ -53,9 +53,9 @@ struct TRouteResult {
 //
 // Every cost is a multiple of 30 s, and leaving a location costs the same
 // towards each neighbour. So a ring of buckets, one per 30 s, holds each
-// settled location once, at the time its neighbours are reached through it:
-// the first time a location is reached is its arrival time, and it is
-// settled there and then. The search finishes every location of the end's
+// settled location once (a portal once more for its jumps), at the time its
+// neighbours are reached through it: the first time a location is reached
+// is its arrival time, and it is settled there and then. The search finishes every location of the end's
 // own arrival time and none beyond it; the walk back from the end then
 // picks, at each location, the predecessor with the least arrival time
 // through it: among equals the last explored neighbour in neighbour order,
@@ -68,8 +68,9 @@ class TRouteSearch {
 
  private:
   // Times count ticks of 30 s. The dearest route there can be, 180 steps of
-  // 750 s, ends at tick 4501, so 16 bits hold every time, and the plane of
-  // the world stays in the cache.
+  // 750 s, ends at tick 4501, so 16 bits hold every time with room for the
+  // marks of unsettled locations, and the plane of the world stays in the
+  // cache.
   using TTicks = uint16_t;
   // Until a location is settled its place holds kUnsettled and its step:
   // its cost in ticks and two flags. Then it holds the arrival time.
@@ -80,7 +81,9 @@ class TRouteSearch {
   // Jumps cost the least and dangerous steps the most: the buckets of the
   // next 25 ticks are in use at most.
   static constexpr int kBuckets = 32;
-  // A portal's entry for its jumps, beside its entry for its neighbours.
+  // A bucket entry is a cell and one of these: a portal's entry for its
+  // jumps, beside its entry for its neighbours; an edge location's entry,
+  // whose neighbours lie across the edge.
   static constexpr int32_t kJumpEntry = 1 << 30;
   static constexpr int32_t kWrapEntry = 1 << 29;
 
@@ -100,7 +103,7 @@ class TRouteSearch {
   // there.
   bool WalkBack(const TMap& map, int start, int end);
 
-  std::vector<uint16_t> places_;
+  std::vector<uint16_t> places_;  // a time or kUnsettled and a step
   std::vector<TJump> jumps_;     // by source, in table order
   std::vector<TJump> arrivals_;  // the same by target, in table order
   std::array<std::vector<int32_t>, kBuckets> buckets_;
