@@ -55,12 +55,13 @@ struct TRouteResult {
 // towards each neighbour. So a ring of buckets, one per 30 s, holds each
 // settled location once (a portal once more for its jumps), at the time its
 // neighbours are reached through it: the first time a location is reached
-// is its arrival time, and it is settled there and then. The search finishes every location of the end's
-// own arrival time and none beyond it; the walk back from the end then
-// picks, at each location, the predecessor with the least arrival time
-// through it: among equals the last explored neighbour in neighbour order,
-// else the first; a teleport source only when strictly better. Keep one
-// object to search again without allocating.
+// is its arrival time, and it is settled there and then. The search
+// finishes every location of the end's own arrival time and none beyond
+// it; the walk back from the end then picks, at each location, the
+// predecessor with the least arrival time through it: among equals the
+// last explored neighbour in neighbour order, else the first; a teleport
+// source only when strictly better. Keep one object to search again
+// without allocating.
 class TRouteSearch {
  public:
   TRouteSearch();
