@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -59,16 +60,23 @@ void TMinimapRenderer::BuildMinimap(QImage& imgMini) const {
   // Pixel (p, q) of the first square shows location (p - 180, q - 180); its
   // column and row 0 are location 180, whose attributes sit at index -180 but
   // whose route value may be stored under either number.
-  for (int q = 0; q < kWorld; ++q) {
-    const int y = q - 180;
-    QRgb* row = mini.Row(q);
-    for (int p = 0; p < kWorld; ++p) {
-      const int x = p - 180;
-      bool onRoute = map_.Route(x, y) != 0;
-      if (p == 0) onRoute = onRoute || map_.Route(180, y) != 0;
-      if (q == 0) onRoute = onRoute || map_.Route(x, 180) != 0;
-      if (p == 0 && q == 0) onRoute = onRoute || map_.Route(180, 180) != 0;
-      row[p] = onRoute ? route : colors[map_.GroundByte(x, y)];  // in range: no folding
+  // The map's planes are laid out X outer, the image Y outer: a band of 16
+  // columns at a time keeps both the planes' and the image's lines in the
+  // cache.
+  constexpr int kBand = 16;
+  for (int band = 0; band < kWorld; band += kBand) {
+    const int bandEnd = std::min(band + kBand, kWorld);
+    for (int q = 0; q < kWorld; ++q) {
+      const int y = q - 180;
+      QRgb* row = mini.Row(q);
+      for (int p = band; p < bandEnd; ++p) {
+        const int x = p - 180;
+        bool onRoute = map_.Route(x, y) != 0;
+        if (p == 0) onRoute = onRoute || map_.Route(180, y) != 0;
+        if (q == 0) onRoute = onRoute || map_.Route(x, 180) != 0;
+        if (p == 0 && q == 0) onRoute = onRoute || map_.Route(180, 180) != 0;
+        row[p] = onRoute ? route : colors[map_.GroundByte(x, y)];  // in range: no folding
+      }
     }
   }
 

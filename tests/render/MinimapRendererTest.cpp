@@ -1,4 +1,5 @@
 #include "tests/render/RenderFixture.h"
+#include "core/map/TCell.h"
 #include "render/PixelOps.h"
 #include "render/TMinimapRenderer.h"
 #include "render/TMinimapRulers.h"
@@ -94,6 +95,27 @@ TEST_F(MinimapTest, GridDotPattern) {
                {40, 42, false},  {60, 358, false}, {360, 20, true},  {380, 380, true},
                {716, 700, true}, {700, 716, true}, {359, 20, false}, {21, 4, false}};
   for (const auto& c : cases) EXPECT_EQ(Mini(c.p, c.q), c.dot ? dot : white) << c.p << "," << c.q;
+}
+
+TEST_F(MinimapTest, EveryPixelShowsItsOwnLocation) {
+  settings_.ShowMiniGrid = false;
+  for (int x = -180; x <= 179; ++x)
+    for (int y = -180; y <= 179; ++y) {
+      map_->SetUnexplored(x, y, false);
+      map_->SetTerrain(x, y, (x * 7 + y * 3 + 1000) % 4);
+      if ((x * 13 + y * 5 + 1000) % 17 == 0) map_->Route(x, y) = -1;
+    }
+  Build();
+  const TColor TSettings::*terrain[4] = {&TSettings::ColorUnknow, &TSettings::ColorRock,
+                                         &TSettings::ColorRiver, &TSettings::ColorDesert};
+  for (int q = 0; q < 360; ++q)
+    for (int p = 0; p < 360; ++p) {
+      const int x = p - 180, y = q - 180;
+      const QRgb expected = map_->Route(x, y) != 0
+                                ? Rgb24(TMinimapRenderer::kRouteColor)
+                                : C(settings_.*terrain[TCell{map_->GroundByte(x, y)}.Terrain()]);
+      ASSERT_EQ(Mini(p, q), expected) << p << "," << q;
+    }
 }
 
 TEST_F(MinimapTest, TheWorldRepeatsTwoByTwo) {
