@@ -11,7 +11,10 @@ void TForm1::ConnectEditing() {
     connect(Side.Ground[t], &QPushButton::clicked, this, [this, t] { GroundClick(t); });
   connect(Side.imgEmpty, &TClickLabel::clicked, this, &TForm1::imgEmptyClick);
   connect(Side.CheckListBox1, &TCheckListBox::ClickCheck, this, &TForm1::CheckListBox1ClickCheck);
+  // A box toggled from the keyboard is written too: only a click would be,
+  // and the tick shown would be lost at the next refresh.
   connect(Side.CheckListBox2, &TCheckListBox::Clicked, this, &TForm1::CheckListBox2Click);
+  connect(Side.CheckListBox2, &TCheckListBox::ClickCheck, this, &TForm1::CheckListBox2Click);
   connect(Side.cbDanger, &QComboBox::currentIndexChanged, this, &TForm1::cbDangerChange);
   connect(Side.spRadiation, &TRadiationSpin::edited, this, &TForm1::spRadiationChange);
   connect(Side.eX, &QLineEdit::textChanged, this, &TForm1::eXChange);
@@ -24,10 +27,12 @@ void TForm1::ConnectEditing() {
   Description.Memo1->installEventFilter(this);
   Edit1->installEventFilter(this);
   // Controls that act on a press without taking the focus (see eventFilter).
+  // The check lists take it, as a press on any list does.
   for (QWidget* control : ToolBar.Buttons()) control->installEventFilter(this);
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           Side.CheckListBox1, Side.CheckListBox2, Side.imgEmpty, Side.Ground[0], Side.Ground[1],
-           Side.Ground[2], Side.Ground[3], Side.cbDanger, Description.Panel7})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Side.imgEmpty, Side.Ground[0], Side.Ground[1],
+                                       Side.Ground[2], Side.Ground[3], Side.cbDanger,
+                                       Description.Panel7})
     control->installEventFilter(this);
   // The panels, for what their controls leave of a press.
   for (QWidget* panel :

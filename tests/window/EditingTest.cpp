@@ -71,6 +71,47 @@ TEST_F(EditingTest, FlagListWritesAllFlagsAndRebuildsLinks) {
   EXPECT_TRUE(map().PortalLinks().empty());
 }
 
+TEST_F(EditingTest, CheckListsToggleFromTheKeyboard) {
+  Click(At(1, 1));
+  TCheckListBox* flags = form->Side.CheckListBox1;
+  TCheckListBox* monsters = form->Side.CheckListBox2;
+  const auto box = [this](TCheckListBox* list, int item) {
+    return list->mapTo(form.get(), QPoint(5, item * TCheckListBox::kItemHeight + 6));
+  };
+  const auto keys = [](TCheckListBox* list, std::initializer_list<Qt::Key> pressed) {
+    for (const Qt::Key k : pressed) QTest::keyClick(list, k);
+  };
+  Click(box(flags, 0));
+  ASSERT_TRUE(flags->hasFocus()) << "a press on a list takes the focus";
+  EXPECT_TRUE(map().HasRoad(1, 1));
+  keys(flags, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space});
+  EXPECT_TRUE(map().HasMine(1, 1));
+  keys(flags, {Qt::Key_Up, Qt::Key_Space, Qt::Key_Up, Qt::Key_Up, Qt::Key_Space});
+  EXPECT_TRUE(map().HasDome(1, 1));
+  EXPECT_FALSE(map().HasRoad(1, 1)) << "Up stops at the first item";
+  keys(flags, {Qt::Key_End, Qt::Key_Down, Qt::Key_Space});
+  EXPECT_TRUE(map().HasBuildings(1, 1)) << "Down stops at the last item";
+  EXPECT_EQ(form->View.CurrentX, 1) << "the arrows move in the list, not on the map";
+  EXPECT_EQ(form->View.CurrentY, 1);
+
+  Click(box(monsters, 0));
+  ASSERT_TRUE(monsters->hasFocus());
+  EXPECT_EQ(map().GetMonsters(1, 1), 1u);
+  map().Modified = false;
+  keys(monsters, {Qt::Key_End, Qt::Key_Space});
+  EXPECT_EQ(map().GetMonsters(1, 1), 9u) << "a box toggled from the keyboard is stored";
+  EXPECT_TRUE(map().Modified);
+  keys(monsters, {Qt::Key_Home, Qt::Key_Space});
+  EXPECT_EQ(map().GetMonsters(1, 1), 8u);
+
+  // The ticks shown are the ticks stored.
+  Click(At(2, 2));
+  Click(At(1, 1));
+  const bool stored[5] = {false, true, true, false, true};  // road off again, no portal
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(flags->Checked(i), stored[i]) << "flag " << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(monsters->Checked(i), i == 3) << "monster " << i;
+}
+
 TEST_F(EditingTest, MonstersDangerAndRadiation) {
   Click(At(0, 0));
   map().Modified = false;
