@@ -40,6 +40,5 @@ Utf8 NotAnIntegerMessage(std::string_view s);
 
 // Builds a message from program text and appended pieces.
 inline Utf8 U8(const std::string& bytes) { return Utf8(bytes.begin(), bytes.end()); }
-inline std::string Bytes(const Utf8& text) { return std::string(text.begin(), text.end()); }
 
 }  // namespace vr

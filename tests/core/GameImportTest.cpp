@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "core/map/TMap.h"
 #include "tests/TestLines.h"
+#include "tests/TestText.h"
 
 namespace vr {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "core/TConfig.h"
+#include "tests/TestText.h"
 
 namespace vr {
 namespace {

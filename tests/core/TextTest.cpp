@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/Text.h"
+#include "tests/TestText.h"
 
 namespace vr {
 namespace {
