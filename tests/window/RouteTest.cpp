@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QTest>
 #include <functional>
 
@@ -137,6 +138,7 @@ TEST_F(RouteTest, EnterFindsTheRouteAndShowsItOnBothMaps) {
   EXPECT_EQ(map().Route(2, 0), -1);
   EXPECT_EQ(RouteValues(), 3);
   EXPECT_EQ(form->windowTitle(), "5");  // 330 s from start to end
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is taken back";
   EXPECT_EQ(form->View.RouteToX, 2);
   EXPECT_EQ(form->View.RouteToY, 0);
   for (const auto& [x, y] : {std::pair{0, 0}, {1, -1}, {2, 0}})
