@@ -37,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TLoadResult r = map->LoadFromFile("in.rqm", fileName, fs);
   VR_CHECK(r.opened);
 
-  const bool magic = size >= 3 && input.compare(0, 3, "RQM") == 0;
-  const bool game = size >= 3 && input.compare(0, 3, "#BE") == 0;
-  if (size >= 3 && !magic && !game) {
+  // A file of fewer than four bytes is a cut-off file, whatever they are.
+  const bool magic = size >= 4 && input.compare(0, 3, "RQM") == 0;
+  const bool game = size >= 4 && input.compare(0, 3, "#BE") == 0;
+  if (size >= 4 && !magic && !game) {
     // Only the message; the links are not rebuilt and belong to the input
     // before, which Clear leaves them to.
     VR_CHECK(!r.message.empty());
