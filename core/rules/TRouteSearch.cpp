@@ -148,8 +148,9 @@ void TRouteSearch::SettleBucket(TTicks time) {
 bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
   // Candidates are the settled locations; each one looked at is used up,
   // chosen or not, and so is each one put on the route.
-  const auto settled = [this](int cell) { return IsSettled(cell); };
-  const auto cost = [&map](int cell) { return StepCost(map, CellX(cell), CellY(cell)) / kRouteTick; };
+  const auto cost = [&map](int cell) {
+    return StepCost(map, CellX(cell), CellY(cell)) / kRouteTick;
+  };
   constexpr int kJump = kJumpCost / kRouteTick;
   route_.assign(1, end);
   places_[end] = kUnsettled;
@@ -158,7 +159,7 @@ bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
     int best = INT32_MAX;  // the arrival time at `at` through `chosen`
     for (const auto& d : kRouteNeighbours) {
       const int n = WrappedNeighbour(at, d);
-      if (!settled(n)) continue;
+      if (!IsSettled(n)) continue;
       const int through = places_[n] + cost(n);
       places_[n] = kUnsettled;
       if (through < best || (through == best && !map.IsUnexplored(CellX(n), CellY(n)))) {
@@ -169,7 +170,7 @@ bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
     auto jump = std::lower_bound(arrivals_.begin(), arrivals_.end(), at,
                                  [](const TJump& j, int c) { return j.To < c; });
     for (; jump != arrivals_.end() && jump->To == at; ++jump) {
-      if (!settled(jump->From)) continue;
+      if (!IsSettled(jump->From)) continue;
       const int through = places_[jump->From] + kJump;
       places_[jump->From] = kUnsettled;
       if (through < best) {
