@@ -147,7 +147,10 @@ void TRouteSearch::SettleBucket(TTicks time) {
 
 bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
   // Candidates are the settled locations; each one looked at is used up,
-  // chosen or not, and so is each one put on the route.
+  // chosen or not, and so is each one put on the route. A location looked
+  // at as a neighbour stays a teleport source, though: the route may have
+  // jumped from a portal it later passes by (from a start next to the end,
+  // say), and without that source the walk would strand or go round about.
   const auto cost = [&map](int cell) {
     return StepCost(map, CellX(cell), CellY(cell)) / kRouteTick;
   };
@@ -159,9 +162,9 @@ bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
     int best = INT32_MAX;  // the arrival time at `at` through `chosen`
     for (const auto& d : kRouteNeighbours) {
       const int n = WrappedNeighbour(at, d);
-      if (!IsSettled(n)) continue;
+      if (places_[n] >= kLooked) continue;
       const int through = places_[n] + cost(n);
-      places_[n] = kUnsettled;
+      places_[n] |= kLooked;
       if (through < best || (through == best && !map.IsUnexplored(CellX(n), CellY(n)))) {
         chosen = n;
         best = through;
@@ -171,7 +174,7 @@ bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
                                  [](const TJump& j, int c) { return j.To < c; });
     for (; jump != arrivals_.end() && jump->To == at; ++jump) {
       if (!IsSettled(jump->From)) continue;
-      const int through = places_[jump->From] + kJump;
+      const int through = (places_[jump->From] & ~kLooked) + kJump;
       places_[jump->From] = kUnsettled;
       if (through < best) {
         chosen = jump->From;
@@ -179,6 +182,7 @@ bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
       }
     }
     if (chosen < 0) return false;
+    places_[chosen] = kUnsettled;
     route_.push_back(chosen);
     at = chosen;
   }

@@ -60,8 +60,9 @@ struct TRouteResult {
 // it; the walk back from the end then picks, at each location, the
 // predecessor with the least arrival time through it: among equals the
 // last explored neighbour in neighbour order, else the first; a teleport
-// source only when strictly better. Keep one object to search again
-// without allocating.
+// source only when strictly better; a location once looked at never again
+// as a neighbour, but still as a teleport source. Keep one object to search
+// again without allocating.
 class TRouteSearch {
  public:
   TRouteSearch();
@@ -73,12 +74,17 @@ class TRouteSearch {
   // marks of unsettled locations, and the plane of the world stays in the
   // cache.
   using TTicks = uint16_t;
+  static constexpr int kLatestTick = (kRouteStartTime + 180 * 750) / kRouteTick;
   // Until a location is settled its place holds kUnsettled and its step:
   // its cost in ticks and two flags. Then it holds the arrival time.
   static constexpr uint16_t kUnsettled = 0xFF00;
   static constexpr uint16_t kCostBits = 0x1F;
   static constexpr uint16_t kWraps = 0x20;  // on the edge: neighbours across it
   static constexpr uint16_t kJumps = 0x40;  // a portal with links
+  // In the walk back, beside the time of a location looked at as a
+  // neighbour.
+  static constexpr uint16_t kLooked = 0x8000;
+  static_assert((kLooked | kLatestTick) < kUnsettled);
   // Jumps cost the least and dangerous steps the most: the buckets of the
   // next 25 ticks are in use at most.
   static constexpr int kBuckets = 32;

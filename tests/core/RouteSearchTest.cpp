@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <queue>
 #include <random>
 #include <set>
 #include <string>
@@ -133,6 +135,14 @@ const TRouteCase kRouteCases[] = {
        Portal(m, -2, 0, "[3/0]");
      },
      0, 0, 3, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 5},
+    // The end is first looked back from to the start, which the route
+    // left by a jump: the start must stay a teleport source.
+    {"a start next to the end, left by a jump",
+     [](TMap& m) {
+       m.SetDanger(0, 0, 8);
+       Portal(m, 0, 0, "[2/0]");
+     },
+     0, 0, 1, 0, {{0, 0}, {2, 0}, {1, 0}}, 3},
     {"a strictly quicker teleport source wins",
      [](TMap& m) {
        m.SetRoad(1, 0, true);
@@ -232,6 +242,40 @@ TEST(RouteSearch, MenuJumpsAgreeWithTheSearch) {
 
 // ---- the fast search against the sweeps -------------------------------------
 
+// The least travel time from one location to another, by a plain Dijkstra
+// over the world, or over `within` only when it is given; -1 when there is
+// no way.
+int QuickestTime(const TMap& map, int fromX, int fromY, int toX, int toY,
+                 const TCells* within = nullptr) {
+  using TPlace = std::pair<int, int>;
+  const TPlace from{WrapCoord(fromX), WrapCoord(fromY)}, to{WrapCoord(toX), WrapCoord(toY)};
+  std::map<TPlace, int> times;
+  std::priority_queue<std::pair<int, TPlace>, std::vector<std::pair<int, TPlace>>, std::greater<>>
+      queue;
+  const auto reach = [&](TPlace p, int t) {
+    if (within && !within->count(p)) return;
+    const auto it = times.find(p);
+    if (it != times.end() && it->second <= t) return;
+    times[p] = t;
+    queue.push({t, p});
+  };
+  reach(from, kRouteStartTime);
+  while (!queue.empty()) {
+    const auto [t, p] = queue.top();
+    queue.pop();
+    if (times[p] != t) continue;
+    if (p == to) return t;
+    const auto [x, y] = p;
+    for (const auto& d : kRouteNeighbours)
+      reach({WrapCoord(x + d[0]), WrapCoord(y + d[1])}, t + StepCost(map, x, y));
+    if (!map.HasPortal(x, y)) continue;
+    for (const TPortalLink& link : map.PortalLinks())
+      if (link.FromX == x && link.FromY == y)
+        reach({link.ToWorldX(), link.ToWorldY()}, t + kJumpCost);
+  }
+  return -1;
+}
+
 // A map around one centre: roads, danger on both sides of 7, explored and
 // unexplored ties, and portals with several links each, links beyond the
 // world, into the start, onto themselves, from row and column -180, and
@@ -322,6 +366,10 @@ TEST(RouteSearch, AgreesWithTheSweepsOnGeneratedMaps) {
     const TCells route = RouteCells(*map);
     EXPECT_TRUE(route.count({WrapCoord(g.fromX), WrapCoord(g.fromY)}));
     EXPECT_TRUE(route.count({WrapCoord(g.toX), WrapCoord(g.toY)}));
+    // The route shown is itself a quickest one: no detour, no gap.
+    const int quickest = QuickestTime(*map, g.fromX, g.fromY, g.toX, g.toY);
+    EXPECT_EQ(QuickestTime(*map, g.fromX, g.fromY, g.toX, g.toY, &route), quickest);
+    EXPECT_EQ(fast.Minutes, (quickest - kRouteStartTime) / 60);
   }
 }
 

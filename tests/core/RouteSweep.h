@@ -56,7 +56,9 @@ inline TSweepResult SweepRoute(TMap& map, int fromX, int fromY, int toX, int toY
   }
   all([](int32_t& v) { v = v > 0 ? 0 : v; });
 
-  // The walk back.
+  // The walk back. A location looked at as a neighbour is used up as one,
+  // but keeps its time for its teleport links: -time - kLooked.
+  constexpr int32_t kLooked = 1 << 24;
   map.Route(ex, ey) = -1;
   for (int cx = ex, cy = ey; cx != sx || cy != sy;) {
     int best = -999999999;
@@ -65,9 +67,9 @@ inline TSweepResult SweepRoute(TMap& map, int fromX, int fromY, int toX, int toY
     for (const auto& d : kRouteNeighbours) {
       const int nx = wrap(cx + d[0]), ny = wrap(cy + d[1]);
       int32_t& w = map.Route(nx, ny);
-      if (w >= -1) continue;
+      if (w >= -1 || w <= -kLooked) continue;
       const int v = w - StepCost(map, nx, ny);
-      w = 0;
+      w -= kLooked;
       if (v > best || (v == best && !map.IsUnexplored(nx, ny))) {
         chosen = true, bx = nx, by = ny;
         best = v;
@@ -78,7 +80,7 @@ inline TSweepResult SweepRoute(TMap& map, int fromX, int fromY, int toX, int toY
         continue;
       int32_t& w = map.Route(link.FromX, link.FromY);
       if (w >= -1) continue;
-      const int v = w - kJumpCost;
+      const int v = (w <= -kLooked ? w + kLooked : w) - kJumpCost;
       w = 0;
       if (v > best) {
         chosen = true, bx = link.FromX, by = link.FromY;
