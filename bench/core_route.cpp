@@ -4,7 +4,7 @@
 //
 // Each search is measured beside two yardsticks from the same run:
 //  - the sweep: the tests' oracle, one scan of the whole route plane per
-//    30 s of travel time (timed once per map, it takes long);
+//    30 s of travel time (timed three times per map only, it takes long);
 //  - the plain pass: every location relaxes its eight neighbours once from
 //    its time and step cost, in plane order, on a padded plane without any
 //    queue. Any search over the whole world does at least this much.
@@ -163,16 +163,21 @@ TSummary& Summary() {
   return s;
 }
 
-// Times the sweep, once per map, and checks that it leaves the plane the
-// search left.
+// Times the sweep, the best of three runs once per map (a single run of
+// tens of milliseconds is easily disturbed), and checks that it leaves the
+// plane the search left.
 double SweepSeconds(TMapKind kind, const std::vector<int32_t>& searched) {
   static double seconds[3] = {};
   if (seconds[kind] > 0) return seconds[kind];
   TMap& map = BenchMap(kind);
-  const double t0 = Now();
-  const vr::test::TSweepResult r = vr::test::SweepRoute(map, kFromX, kFromY, kToX, kToY);
-  seconds[kind] = Now() - t0;
-  if (!r.Found) Fail("the sweep found no route");
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const double t0 = Now();
+    const vr::test::TSweepResult r = vr::test::SweepRoute(map, kFromX, kFromY, kToX, kToY);
+    best = std::min(best, Now() - t0);
+    if (!r.Found) Fail("the sweep found no route");
+  }
+  seconds[kind] = best;
   for (int x = -180, i = 0; x <= 180; ++x)
     for (int y = -180; y <= 180; ++y, ++i)
       if (map.Route(x, y) != searched[i]) Fail("the sweep and the search differ");
