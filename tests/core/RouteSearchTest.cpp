@@ -135,8 +135,8 @@ const TRouteCase kRouteCases[] = {
        Portal(m, -2, 0, "[3/0]");
      },
      0, 0, 3, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 5},
-    // The end is first looked back from to the start, which the route
-    // left by a jump: the start must stay a teleport source.
+    // Looking back from the end uses the start up as a neighbour, but the
+    // route left the start by a jump: it must stay a teleport source.
     {"a start next to the end, left by a jump",
      [](TMap& m) {
        m.SetDanger(0, 0, 8);
