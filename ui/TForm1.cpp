@@ -10,7 +10,8 @@
 
 namespace vr {
 
-TForm1::TForm1(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Dialogs_(dialogs) {
+TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, QWidget* parent)
+    : QWidget(parent), Dialogs_(dialogs), Files_(files) {
   setObjectName("Form1");
   setWindowTitle("...");
   // Controls are laid out in pixels for the small default font.
@@ -66,9 +67,9 @@ void TForm1::FormCreate() {
   Settings.FileName = Config.WorkDir + "/map.rqm";
   View.Updating = true;
   SetDefaultSettings(Settings);
-  Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View).message);
-  if (!Settings.FileName.empty() && LocalFileSystem().Exists(Settings.FileName))
-    Report(Map_->LoadFromFile(Settings.FileName, Settings.FileName).message);
+  Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
+  if (!Settings.FileName.empty() && Files_.Exists(Settings.FileName))
+    Report(Map_->LoadFromFile(Settings.FileName, Settings.FileName, Files_).message);
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
   Redraw(TChange::Settings);
@@ -86,7 +87,7 @@ QString TForm1::SaveQuestion() const {
 }
 
 bool TForm1::SaveCurrentMap() {
-  const TSaveResult saved = Map_->SaveToFile(Settings.FileName, Settings.FileName);
+  const TSaveResult saved = Map_->SaveToFile(Settings.FileName, Settings.FileName, Files_);
   Report(saved.message);
   return saved.saved;
 }
@@ -96,7 +97,7 @@ bool TForm1::FormClose() {
   // A map that could not be written stays in memory; the user can save it
   // elsewhere.
   if (Map_->Modified && Dialogs_.Confirm(this, SaveQuestion()) && !SaveCurrentMap()) return false;
-  Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View).message);
+  Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
   Timer1.stop();
   return true;
 }

@@ -39,8 +39,10 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // Runs the start-up sequence in the process's current directory.
-  explicit TForm1(TDialogs& dialogs, QWidget* parent = nullptr);
+  // Runs the start-up sequence in the process's current directory. Every
+  // file is read and written through `files`.
+  explicit TForm1(TDialogs& dialogs, TFileSystem& files = LocalFileSystem(),
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   TMap& Map() { return *Map_; }
@@ -158,6 +160,7 @@ class TForm1 : public QWidget {
 
   int WheelAngle_ = 0;  // the part of a wheel notch turned so far
   TDialogs& Dialogs_;
+  TFileSystem& Files_;
   std::unique_ptr<TMap> Map_;
   TFormImages Images_;
 };

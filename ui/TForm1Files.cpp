@@ -18,7 +18,7 @@ void TForm1::BitBtn2Click() {
   const QString chosen =
       Dialogs_.SaveFileName(this, PathToQString(Settings.FileName), MapFilter());
   if (chosen.isEmpty()) return;
-  Report(Map_->SaveToFile(MapSaveName(QStringToPath(chosen)), Settings.FileName).message);
+  Report(Map_->SaveToFile(MapSaveName(QStringToPath(chosen)), Settings.FileName, Files_).message);
 }
 
 bool TForm1::SaveBeforeReplacing() {
@@ -38,9 +38,10 @@ void TForm1::BitBtn3Click() {
   CommitDescription();
   const QStringList chosen = Dialogs_.OpenFileNames(this, MapFilter());
   if (chosen.isEmpty() || !SaveBeforeReplacing()) return;
-  // A file that cannot be read leaves this map, its name, its state and its
-  // links as they are.
-  const TLoadResult result = Map_->LoadWholeMap(QStringToPath(chosen.front()), Settings.FileName);
+  // A file that cannot be read leaves this map, its name, its state, its
+  // links and its route as they are.
+  const TLoadResult result =
+      Map_->LoadWholeMap(QStringToPath(chosen.front()), Settings.FileName, Files_);
   Report(result.message);
   if (result.recognised) Redraw(TChange::WholeMap);
 }
@@ -55,10 +56,10 @@ void TForm1::BitBtn1Click() {
   // offered for saving at close.
   bool modified = Map_->Modified;
   for (const QString& file : chosen) {
-    const TLoadResult result = Map_->LoadFromFile(QStringToPath(file), Settings.FileName);
+    const TLoadResult result = Map_->LoadFromFile(QStringToPath(file), Settings.FileName, Files_);
     modified = modified || Map_->Modified;
     Report(result.message);
-    if (!result.opened) break;  // the files after it are not read
+    if (!result.Read()) break;  // the files after it are not read
   }
   Map_->Modified = modified;
   Redraw(TChange::WholeMap);

@@ -174,6 +174,7 @@ size_t TByteReader::ReadOnce(char* dst, size_t n, Utf8& error) {
   const long r = file_.Read(dst, n, error);
   if (r <= 0) {
     if (r == 0) error = kEndOfFile;
+    else failed_ = true;
     return 0;
   }
   return static_cast<size_t>(r);

@@ -12,11 +12,18 @@ namespace vr {
 
 struct TLoadResult {
   bool opened = true;  // false: the file could not be opened, the caller stops
-  // The file's content was taken in: a format and version the reader knows,
-  // or a file that ended before its format could be told. False for a file
-  // that could not be opened, is of no known format or of a later version.
+  // The file opened, but a read failed for another reason than its end (a
+  // failing disk, a folder on the network that went away): what it holds
+  // beyond what was read is unknown. The caller stops like for a file that
+  // could not be opened.
+  bool readFailed = false;
+  // The file's content was taken in: a format and version the reader knows.
+  // For a whole-map load: the map was replaced by it.
   bool recognised = false;
   Utf8 message;  // to be shown to the user; empty when all went well
+
+  // Whether a merge goes on with the next file.
+  bool Read() const { return opened && !readFailed; }
 };
 
 struct TSaveResult {
@@ -64,6 +71,8 @@ inline constexpr const char8_t* kEndOfFile = u8"Read beyond end of file";
 class TByteReader {
  public:
   explicit TByteReader(TReadFile& file) : file_(file) {}
+  // Whether a read failed for another reason than the end of the file.
+  bool Failed() const { return failed_; }
   // False at the end of the file or on an error; `error` says which.
   bool Get(unsigned char& b, Utf8& error) {
     if (pos_ == len_ && !Fill(error)) return false;
@@ -101,6 +110,7 @@ class TByteReader {
   size_t ReadOnce(char* dst, size_t n, Utf8& error);
   bool Fill(Utf8& error);
   TReadFile& file_;
+  bool failed_ = false;
   char buf_[1 << 16];
   size_t pos_ = 0;
   size_t len_ = 0;

@@ -125,6 +125,7 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
       }
     }
   }
+  result.readFailed = in.Failed();
   BuildPortalLinks();
   return result;
 }

@@ -501,12 +501,20 @@ TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, T
 }
 
 TLoadResult TMap::LoadWholeMap(const std::string& name, std::string& fileName, TFileSystem& fs) {
-  return Load(name, fileName, fs, /*whole=*/true);
+  // Read into a map of its own: whatever goes wrong with the file, this map,
+  // its links, its route, Modified and the file name stay as they were.
+  auto fresh = std::make_unique<TMap>();
+  std::string freshName = fileName;
+  TLoadResult result = fresh->Load(name, freshName, fs, /*whole=*/true);
+  if (!result.recognised) return result;
+  Swap(*fresh);
+  fileName = freshName;
+  return result;
 }
 
 TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSystem& fs, bool whole) {
   TLoadResult result;
-  if (!whole) Modified = false;
+  Modified = false;
   std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.message);
   if (!file) {
     result.opened = false;
@@ -519,32 +527,35 @@ TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSyst
   int got = 0;
   Utf8 error;
   while (got < 4 && in.Get(head[got], error)) ++got;
+  if (in.Failed()) {  // nothing was taken in
+    result.readFailed = true;
+    result.message = error;
+    return result;
+  }
   const Utf8 unknown = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
-  // A file too short for the magic and the version is a cut-off file like
-  // any other, whatever its first bytes are.
-  if (got == 4 && !(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
+  if (got < 4) {
+    // Too short for the magic and the version. A merge takes it for a
+    // cut-off map file, whatever its first bytes are; an empty map must not
+    // take the place of the current one for it.
+    if (whole) {
+      result.message = error;
+      return result;
+    }
+  } else if (!(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
     file.reset();  // closed before the import opens it again
     if (!(head[0] == '#' && head[1] == 'B' && head[2] == 'E')) {
       result.message = unknown;
       return result;
     }
-    if (!whole) return ImportGameMap(name, fs);
-    // The map is replaced only once the file could be opened again.
-    auto fresh = std::make_unique<TMap>();
-    result = fresh->ImportGameMap(name, fs);
-    if (result.recognised) Swap(*fresh);
+    result = ImportGameMap(name, fs);
+    if (whole && result.readFailed) result.recognised = false;
     return result;
   }
   const int version = got == 4 ? head[3] : -1;  // -1: the file ended before it
-  if (whole) {
-    // What this reader cannot read must not cost the map it replaces.
-    if (version > 1) {
-      result.message = unknown;
-      return result;
-    }
-    // Cleared, not made anew: the planes and the text blocks are reused.
-    Clear();
-    Modified = false;
+  // What this reader cannot read must not cost the map it replaces.
+  if (whole && version > 1) {
+    result.message = unknown;
+    return result;
   }
   result.recognised = version <= 1;
   // A map without lines takes all its lines from this file: the links are
@@ -566,7 +577,19 @@ TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSyst
     }
   }
   result.message = error;
-  fileName = name;
+  if (in.Failed()) {
+    // The file may hold more than was read: it must never become the
+    // current map, or the next save would cut it short.
+    result.readFailed = true;
+    if (whole) {
+      result.recognised = false;
+      return result;
+    }
+    // A merge keeps what it read, in a map that now differs from its file.
+    Modified = true;
+  } else {
+    fileName = name;
+  }
   if (!gatherLinks) BuildPortalLinks();
   return result;
 }

@@ -90,16 +90,18 @@ class TMap {
   const std::vector<TPortalLink>& PortalLinks() const { return links_; }
 
   // Own map file format. `fileName` is the current map file setting: it takes
-  // the name after a save or a load that opened the file.
+  // the name after a save or a load that read the file. A file that fails
+  // to read part-way (not at its end) stays merged as far as it was read;
+  // the map is then Modified, since it holds what its own file does not.
   TSaveResult SaveToFile(const std::string& name, std::string& fileName,
                          TFileSystem& fs = LocalFileSystem());
   TLoadResult LoadFromFile(const std::string& name, std::string& fileName,
                            TFileSystem& fs = LocalFileSystem());
   // A whole map in place of this one (the load command): the map is
-  // replaced only by a file that was recognised. A file that cannot be
-  // opened, is of no known format or of a later version leaves this map,
-  // Modified, the links and `fileName` as they were; one that ends early
-  // replaces the map with what it holds.
+  // replaced only by a file that was read. A file that cannot be opened or
+  // read, is shorter than its header, of no known format or of a later
+  // version leaves this map, Modified, the links, the route and `fileName`
+  // as they were; one that ends early replaces the map with what it holds.
   TLoadResult LoadWholeMap(const std::string& name, std::string& fileName,
                            TFileSystem& fs = LocalFileSystem());
   // The game's own map text files.

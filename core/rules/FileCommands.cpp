@@ -3,7 +3,9 @@
 namespace vr {
 
 std::string MapSaveName(std::string chosen) {
-  if (chosen.find(".rqm") == std::string::npos) chosen += ".rqm";
+  const size_t slash = chosen.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (chosen.find(".rqm", nameStart) == std::string::npos) chosen += ".rqm";
   return chosen;
 }
 

@@ -417,11 +417,13 @@ TEST_F(MapFileTest, LoadOverLinesAndPortalsGivesTheLinksOfTheWholeMap) {
   EXPECT_EQ(map->PortalLinks(), expected);
 }
 
-// A whole-map load replaces the map only with a file that was recognised;
-// otherwise the map, its links, Modified and the file name stay. A later
-// version, which a merge accepts silently, is reported here, since the load
-// keeps the map.
-TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithARecognisedFile) {
+// A whole-map load replaces the map only with a file that was read and
+// recognised; otherwise the map, its links, its route, Modified and the file
+// name stay. A later version, which a merge accepts silently, is reported
+// here, since the load keeps the map. Only a real end of file counts as a
+// file that ends early: any other read error, at the first read or
+// part-way, keeps the map, since the file may hold more than was read.
+TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
   auto other = std::make_unique<TMap>();
   other->SetUnexplored(-3, 4, false);
   other->SetPortal(-3, 4, true);
@@ -430,53 +432,146 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithARecognisedFile) {
   const std::string whole = ReadAll(dir / "other.rqm");
   WriteAll(dir / "cut.rqm", whole.substr(0, whole.size() - 1));
   WriteAll(dir / "empty.rqm", "");
+  WriteAll(dir / "short.rqm", "RQM");
   WriteAll(dir / "junk.rqm", "XYZ\x01");
   WriteAll(dir / "v7.rqm", "RQM\x07");
-  WriteAll(dir / "game.txt", "#BEGIN -3 4\nportal 1\nc to [8/8]\n");
-  const std::string eof = "Read beyond end of file";
+  WriteAll(dir / "game.txt", "#BEGIN -3 4\nportal 1\nc to [8/8]\n#BEGIN 5 5\nTerrain 1\n");
+  const std::string eof = "Read beyond end of file", failed = "Input/output error";
   struct Case {
+    std::string name;
     std::string file;
+    int failReadAt;    // 0: every read succeeds
+    size_t readPiece;  // the most bytes one read gives; 0: as asked
     std::string message;
     bool replaced;
-    std::string name;  // the file name after the load
+    std::string fileName;  // after the load
     bool modified;
     std::vector<TPortalLink> links;
   };
+  const std::vector<TPortalLink> kept = {{7, 7, 1, 1}};
   const Case cases[] = {
-      {"missing.rqm",
+      {"cannot be opened", dir / "missing.rqm", 0, 0,
        "Cannot open file \"" + (dir / "missing.rqm") + "\". No such file or directory", false,
-       "previous.rqm", true, {{7, 7, 1, 1}}},
-      {"junk.rqm", "Файл " + (dir / "junk.rqm") + " непонятного формата", false, "previous.rqm",
-       true, {{7, 7, 1, 1}}},
-      {"v7.rqm", "Файл " + (dir / "v7.rqm") + " непонятного формата", false, "previous.rqm", true,
-       {{7, 7, 1, 1}}},
-      {"other.rqm", "", true, dir / "other.rqm", false, {{-3, 4, 9, 9}}},
-      {"cut.rqm", eof, true, dir / "cut.rqm", false, {{-3, 4, 9, 9}}},
-      {"empty.rqm", eof, true, dir / "empty.rqm", false, {}},
-      {"game.txt", "", true, "previous.rqm", true, {{-3, 4, 8, 8}}},
+       "previous.rqm", true, kept},
+      {"no known format", dir / "junk.rqm", 0, 0,
+       "Файл " + (dir / "junk.rqm") + " непонятного формата", false, "previous.rqm", true, kept},
+      {"a later version", dir / "v7.rqm", 0, 0,
+       "Файл " + (dir / "v7.rqm") + " непонятного формата", false, "previous.rqm", true, kept},
+      {"empty", dir / "empty.rqm", 0, 0, eof, false, "previous.rqm", true, kept},
+      {"shorter than the header", dir / "short.rqm", 0, 0, eof, false, "previous.rqm", true, kept},
+      {"the first read fails", dir / "other.rqm", 1, 0, failed, false, "previous.rqm", true, kept},
+      {"a read fails part-way", dir / "other.rqm", 3, 5, failed, false, "previous.rqm", true, kept},
+      {"a read fails at the last piece", dir / "other.rqm", static_cast<int>((whole.size() + 4) / 5), 5,
+       failed, false, "previous.rqm", true, kept},
+      {"a game file's read fails part-way", dir / "game.txt", 3, 5, failed, false, "previous.rqm",
+       true, kept},
+      {"the first read of a game file fails", dir / "game.txt", 2, 0, failed, false,
+       "previous.rqm", true, kept},
+      {"read whole", dir / "other.rqm", 0, 0, "", true, dir / "other.rqm", false, {{-3, 4, 9, 9}}},
+      {"read whole in small pieces", dir / "other.rqm", 0, 3, "", true, dir / "other.rqm", false,
+       {{-3, 4, 9, 9}}},
+      {"ends early", dir / "cut.rqm", 0, 0, eof, true, dir / "cut.rqm", false, {{-3, 4, 9, 9}}},
+      {"a game file", dir / "game.txt", 0, 0, "", true, "previous.rqm", true, {{-3, 4, 8, 8}}},
+      {"a file that fails every read", "/proc/self/mem", 0, 0,
+       "Read error on file \"/proc/self/mem\". Input/output error", false, "previous.rqm", true,
+       kept},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.name);
     map->Clear();
     map->SetUnexplored(7, 7, false);
     map->SetTerrain(7, 7, 2);
     map->SetPortal(7, 7, true);
     map->SetLines(7, 7, {"[1/1]"});
     map->BuildPortalLinks();
+    map->Route(7, 7) = -1;
+    test::TFaultyFileSystem fs;
+    fs.failReadAt = c.failReadAt;
+    fs.readPiece = c.readPiece;
     std::string name = "previous.rqm";
-    const TLoadResult r = map->LoadWholeMap(dir / c.file, name);
+    const TLoadResult r = map->LoadWholeMap(c.file, name, fs);
     EXPECT_EQ(Bytes(r.message), c.message);
     EXPECT_EQ(r.recognised, c.replaced);
-    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(r.Read(), c.failReadAt == 0 && c.file != "/proc/self/mem" &&
+                            c.file != dir / "missing.rqm");
+    EXPECT_EQ(name, c.fileName);
     EXPECT_EQ(map->Modified, c.modified);
     EXPECT_EQ(map->PortalLinks(), c.links);
     EXPECT_EQ(map->IsUnexplored(7, 7), c.replaced);
     EXPECT_EQ(map->GetTerrain(7, 7), c.replaced ? 0u : 2u);
     EXPECT_EQ(map->Lines(7, 7).size(), c.replaced ? 0u : 1u);
-    EXPECT_EQ(map->IsUnexplored(-3, 4), !c.replaced || c.file == "empty.rqm");
+    EXPECT_EQ(map->Route(7, 7), c.replaced ? 0 : -1);
+    EXPECT_EQ(map->IsUnexplored(-3, 4), !c.replaced);
+    EXPECT_EQ(map->IsUnexplored(5, 5), !(c.replaced && c.file == dir / "game.txt"));
     // The map that took the other's place is a whole map: it saves and edits.
     map->AddLine(0, 0, "typed");
     EXPECT_TRUE(map->SaveToFile(dir / "after.rqm", name).saved);
+  }
+}
+
+// A merge stops at a file whose read fails like at one that cannot be
+// opened. What was read of it stays; the file does not become the current
+// map file, and the map, which now differs from its own file, is modified.
+// A file shorter than the header is still a cut-off map file here.
+TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
+  auto cellsOnly = std::make_unique<TMap>();
+  cellsOnly->SetUnexplored(-3, 4, false);
+  cellsOnly->SetPortal(-3, 4, true);
+  ASSERT_TRUE(cellsOnly->SaveToFile(dir / "cells.rqm", fileName).saved);
+  // The same cells and a portal line: the file's first read can be made to
+  // end exactly where its cell section does.
+  const size_t cellsEnd = ReadAll(dir / "cells.rqm").size() - kEmptySection.size();
+  cellsOnly->SetLines(-3, 4, {"to [9/9]"});
+  ASSERT_TRUE(cellsOnly->SaveToFile(dir / "other.rqm", fileName).saved);
+  WriteAll(dir / "game.txt", "#BEGIN -3 4\nportal 1\nc to [8/8]\n#BEGIN 5 5\nTerrain 1\n");
+  WriteAll(dir / "short.rqm", "RQ");
+  struct Case {
+    std::string name;
+    std::string file;
+    int failReadAt;
+    size_t readPiece;
+    std::string message;
+    bool read;  // the merge goes on with the next file
+    bool cellRead;
+    size_t lines;  // at -3/4
+    bool fileNameSet;
+    bool modified;
+  };
+  const std::string failed = "Input/output error";
+  const Case cases[] = {
+      {"the first read fails", dir / "other.rqm", 1, 0, failed, false, false, 0, false, false},
+      {"a read fails after the cells", dir / "other.rqm", 2, cellsEnd, failed, false, true, 0,
+       false, true},
+      // The first read tells the format; the import's first read is the second.
+      {"a game file's read fails after its first block", dir / "game.txt", 3, 32, failed, false,
+       true, 1, false, true},
+      {"shorter than the header", dir / "short.rqm", 0, 0, "Read beyond end of file", true, false,
+       0, true, false},
+      {"read whole", dir / "other.rqm", 0, 0, "", true, true, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = std::make_unique<TMap>();
+    m->SetUnexplored(7, 7, false);
+    m->SetTerrain(7, 7, 2);
+    m->Modified = false;
+    test::TFaultyFileSystem fs;
+    fs.failReadAt = c.failReadAt;
+    fs.readPiece = c.readPiece;
+    std::string name = "current.rqm";
+    const TLoadResult r = m->LoadFromFile(c.file, name, fs);
+    EXPECT_EQ(Bytes(r.message), c.message);
+    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(r.Read(), c.read);
+    EXPECT_EQ(r.readFailed, !c.read);
+    EXPECT_EQ(name, c.fileNameSet ? c.file : "current.rqm");
+    EXPECT_EQ(m->Modified, c.modified);
+    EXPECT_EQ(m->GetTerrain(7, 7), 2u) << "what the file does not store stays";
+    EXPECT_EQ(!m->IsUnexplored(-3, 4), c.cellRead);
+    EXPECT_EQ(m->HasPortal(-3, 4), c.cellRead);
+    EXPECT_EQ(m->Lines(-3, 4).size(), c.lines);
+    EXPECT_EQ(m->PortalLinks().size(), c.lines) << "the links follow what was read";
+    EXPECT_TRUE(m->IsUnexplored(5, 5)) << "nothing after the failed read";
   }
 }
 

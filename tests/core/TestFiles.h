@@ -1,6 +1,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,17 +42,23 @@ inline void WriteAll(const std::string& path, const std::string& bytes) {
 }
 
 // The machine's file system, except that one chosen step fails: the n-th
-// Write call (counted from 1), the flush, the close or the rename. Writes
-// are handed down in small pieces so that a map makes many of them.
+// Read or Write call (counted from 1), the flush, the close or the rename.
+// Writes are handed down in small pieces so that a map makes many of them;
+// reads too, when readPiece is set.
 class TFaultyFileSystem final : public TFileSystem {
  public:
   int failWriteAt = 0;
   bool failFlush = false, failClose = false, failRename = false;
   int writes = 0;
+  int failReadAt = 0;
+  size_t readPiece = 0;  // the most bytes one Read gives; 0: as asked
+  int reads = 0;
 
   bool Exists(const std::string& path) const override { return LocalFileSystem().Exists(path); }
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) override {
-    return LocalFileSystem().OpenRead(path, error);
+    auto inner = LocalFileSystem().OpenRead(path, error);
+    if (!inner) return nullptr;
+    return std::make_unique<TReader>(*this, std::move(inner));
   }
   std::unique_ptr<TWriteFile> CreateTemp(const std::string& target, std::string& tempPath,
                                          Utf8& error) override {
@@ -70,6 +77,23 @@ class TFaultyFileSystem final : public TFileSystem {
   size_t WriteChunk() const override { return 97; }
 
  private:
+  class TReader final : public TReadFile {
+   public:
+    TReader(TFaultyFileSystem& fs, std::unique_ptr<TReadFile> inner)
+        : fs_(fs), inner_(std::move(inner)) {}
+    long Read(char* buf, size_t n, Utf8& error) override {
+      if (++fs_.reads == fs_.failReadAt) {
+        error = u8"Input/output error";
+        return -1;
+      }
+      return inner_->Read(buf, fs_.readPiece > 0 ? std::min(n, fs_.readPiece) : n, error);
+    }
+
+   private:
+    TFaultyFileSystem& fs_;
+    std::unique_ptr<TReadFile> inner_;
+  };
+
   class TFile final : public TWriteFile {
    public:
     TFile(TFaultyFileSystem& fs, std::unique_ptr<TWriteFile> inner)

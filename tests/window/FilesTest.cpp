@@ -75,7 +75,9 @@ TEST_F(FilesTest, SaveUnderTheChosenName) {
   const Case cases[] = {{"world", "world.rqm"},
                         {"world.rqm.bak", "world.rqm.bak"},
                         {"world.RQM", "world.RQM.rqm"},
-                        {"world.rqm", "world.rqm"}};
+                        {"world.rqm", "world.rqm"},
+                        {"maps.rqm/world", "maps.rqm/world.rqm"}};
+  std::filesystem::create_directory(work / "maps.rqm");
   for (const Case& c : cases) {
     Cell(map(), 3, 4, 1);
     const std::string before = form->Settings.FileName;
@@ -232,14 +234,28 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
   CurrentMap();
   Cell(map(), 6, 6, 1);
   WriteAll(work / "junk.rqm", "XYZ\x01 no map");
+  WriteAll(work / "empty.rqm", "");
+  WriteAll(work / "short.rqm", "RQM");
+  const std::string other = MapFile("other.rqm", [](TMap& m) {
+    for (int x = -100; x <= 100; ++x) Cell(m, x, 3, 3);
+    m.SetLines(3, 3, {"far"});
+  });
   struct Case {
     std::string file;
     std::string message;
+    int failReadAt = 0;  // of the test file system; 0: every read succeeds
+    size_t readPiece = 0;
   };
+  const std::string eof = "Read beyond end of file";
   const Case cases[] = {
       {work / "missing.rqm",
        "Cannot open file \"" + (work / "missing.rqm") + "\". No such file or directory"},
       {work / "junk.rqm", "Файл " + (work / "junk.rqm") + " непонятного формата"},
+      {work / "empty.rqm", eof},
+      {work / "short.rqm", eof},
+      {"/proc/self/mem", "Read error on file \"/proc/self/mem\". Input/output error"},
+      {other, "Input/output error", 1},
+      {other, "Input/output error", 20, 16},
   };
   const QImage picture = form->Images().Surface.copy();
   const std::vector<TPortalLink> links = map().PortalLinks();
@@ -248,7 +264,12 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
     dialogs.messages.clear();
     dialogs.choices = {TAnswer::No};
     dialogs.openAnswers = {Files({c.file})};
+    files.reads = 0;
+    files.failReadAt = c.failReadAt;
+    files.readPiece = c.readPiece;
     Load();
+    files.failReadAt = 0;
+    files.readPiece = 0;
     ASSERT_EQ(dialogs.messages.size(), 1) << c.file;
     EXPECT_EQ(dialogs.messages[0].toStdString(), c.message);
     EXPECT_EQ(map().GetTerrain(1, 1), 2u) << c.file;
@@ -258,7 +279,15 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
     EXPECT_TRUE(map().Modified) << c.file;
     EXPECT_EQ(form->Settings.FileName, work / "current.rqm") << c.file;
     EXPECT_TRUE(form->Images().Surface == picture) << c.file;
+    EXPECT_TRUE(map().IsUnexplored(3, 3)) << c.file;
   }
+  // A map that the program kept is still the one closing saves.
+  dialogs.answers = {true};
+  ASSERT_TRUE(form->FormClose());
+  TMap back;
+  std::string name;
+  back.LoadFromFile(work / "current.rqm", name);
+  EXPECT_EQ(back.GetTerrain(6, 6), 1u);
 }
 
 TEST_F(FilesTest, LoadOfAFileThatEndsEarlyKeepsWhatItHolds) {
@@ -375,6 +404,52 @@ TEST_F(FilesTest, MergeThatStopsShowsWhatItMerged) {
   EXPECT_EQ(form->Settings.FileName, a);
   EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
   EXPECT_TRUE(PictureIsUpToDate());
+}
+
+// A file that fails to read stops the merge like one that cannot be opened:
+// what was merged before it, and what was read of it, stays and is shown,
+// and the failed file does not become the current map file.
+TEST_F(FilesTest, MergeStopsAtAFileThatFailsToRead) {
+  CurrentMap();
+  const std::string a = MapFile("a.rqm", [](TMap& m) { Cell(m, 3, 4, 3); });
+  const std::string failing = MapFile("failing.rqm", [](TMap& m) {
+    for (int x = -100; x <= 100; ++x) Cell(m, x, 8, 1);
+  });
+  const std::string b = MapFile("b.rqm", [](TMap& m) { Cell(m, 5, 5, 3); });
+  struct Case {
+    const char* name;
+    std::string file;
+    int failReadAt;  // counted over the whole merge: a.rqm takes one read
+    size_t readPiece;
+    bool partial;  // the first cells of the failing file were read
+  };
+  const Case cases[] = {{"its first read fails", failing, 2, 0, false},
+                        {"a read part-way fails", failing, 12, 32, true},
+                        {"a file that fails every read", "/proc/self/mem", 0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map().Clear();
+    CurrentMap();
+    dialogs.messages.clear();
+    dialogs.openAnswers = {Files({a, c.file, b})};
+    files.reads = 0;
+    files.failReadAt = c.failReadAt;
+    files.readPiece = c.readPiece;
+    Merge();
+    files.failReadAt = 0;
+    files.readPiece = 0;
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[1].endsWith("Input/output error")) << dialogs.messages[1].toStdString();
+    EXPECT_EQ(map().GetTerrain(3, 4), 3u) << "merged before it";
+    EXPECT_TRUE(map().IsUnexplored(5, 5)) << "the files after it are not read";
+    EXPECT_TRUE(map().IsUnexplored(100, 8)) << "nothing beyond the failed read";
+    EXPECT_EQ(map().GetTerrain(-100, 8), c.partial ? 1u : 0u);
+    EXPECT_EQ(map().Modified, c.partial) << "it holds what no file does";
+    EXPECT_EQ(map().GetTerrain(1, 1), 2u);
+    EXPECT_EQ(form->Settings.FileName, a) << "the last file read";
+    EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
+    EXPECT_TRUE(PictureIsUpToDate());
+  }
 }
 
 TEST_F(FilesTest, GameTextFileIsMergedAtItsPlace) {

@@ -21,7 +21,7 @@ namespace vr::test {
 class TFormFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<TForm1>(dialogs);
+    form = std::make_unique<TForm1>(dialogs, files);
     form->resize(1000, 700);
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -79,6 +79,7 @@ class TFormFixture : public ::testing::Test {
 
   TWorkDir work;
   TFakeDialogs dialogs;
+  TFaultyFileSystem files;  // the machine's, until a test makes a step fail
   std::unique_ptr<TForm1> form;
 };
 
