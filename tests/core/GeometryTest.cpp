@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PixelCase{670, 365, {0, 0}}, PixelCase{670, 359, {0, -1}}, PixelCase{662, 360, {0, 0}},
         PixelCase{661, 360, {-1, 0}}, PixelCase{681, 379, {0, 0}}, PixelCase{682, 380, {1, 1}},
-        // The label margin left of the first column belongs to it. PixelCase{290, 100, {-18, -13}},
-        PixelCase{301, 100, {-18, -13}}, PixelCase{302, 100, {-18, -13}},
+        // The label margin left of the first column belongs to it.
+        PixelCase{290, 100, {-18, -13}}, PixelCase{301, 100, {-18, -13}}, PixelCase{302, 100, {-18, -13}},
         PixelCase{321, 100, {-18, -13}}, PixelCase{322, 100, {-17, -13}},
         PixelCase{kMapPressLeft, 100, {-18, -13}},
         // Above the first row the truncation gives the first row too.

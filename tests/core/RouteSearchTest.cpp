@@ -83,6 +83,17 @@ const TRouteCase kRouteCases[] = {
      {{0, 0}, {1, 0}, {2, 0}}, 5},
     {"tie, the first explored alone", [](TMap& m) { Explore(m, {{1, -1}}); }, 0, 0, 2, 0,
      {{0, 0}, {1, -1}, {2, 0}}, 5},
+    // The neighbours ahead of (0, 2) in table order: (-1, 1), (0, 1), (1, 1).
+    {"vertical tie, the last explored in table order",
+     [](TMap& m) { Explore(m, {{0, 1}, {1, 1}}); }, 0, 0, 0, 2, {{0, 0}, {1, 1}, {0, 2}}, 5},
+    {"leaving danger 8 costs five steps", [](TMap& m) { m.SetDanger(0, 0, 8); }, 0, 0, 1, 0,
+     {{0, 0}, {1, 0}}, 12},
+    {"leaving danger 8 on a road costs five road steps",
+     [](TMap& m) {
+       m.SetDanger(0, 0, 8);
+       m.SetRoad(0, 0, true);
+     },
+     0, 0, 1, 0, {{0, 0}, {1, 0}}, 7},
     {"danger 7 costs as danger 0",
      [](TMap& m) {
        Explore(m, {{1, 1}});
@@ -174,6 +185,21 @@ TEST(RouteSearch, Examples) {
     EXPECT_EQ(s.Minutes, c.minutes);
     EXPECT_EQ(RouteCells(*map), c.route);
   }
+}
+
+// 180 steps of 750 s: no limit on the number of steps or on the times
+// stops a route across the whole world.
+TEST(RouteSearch, AcrossTheWholeWorldThroughDangerEverywhere) {
+  auto map = std::make_unique<TMap>();
+  for (int x = kMinCoord; x <= kMaxCoord; ++x)
+    for (int y = kMinCoord; y <= kMaxCoord; ++y) map->SetDanger(x, y, 15);
+  const TRouteResult r = TRouteSearch().Find(*map, 0, 0, 180, 180);
+  EXPECT_TRUE(r.Found);
+  EXPECT_EQ(r.Minutes, 2250);
+  const TCells route = RouteCells(*map);
+  EXPECT_EQ(route.size(), 181u);
+  EXPECT_TRUE(route.count({0, 0}));
+  EXPECT_TRUE(route.count({180, 180}));
 }
 
 TEST(RouteSearch, ClearRouteLeavesEveryLocationZero) {

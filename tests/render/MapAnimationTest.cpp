@@ -194,14 +194,21 @@ INSTANTIATE_TEST_SUITE_P(Table, MarkerPlaceTest,
                                            MarkerPlaceCase{175, -170, 190},
                                            MarkerPlaceCase{175, 170, 170}));
 
+// Nothing of a marker in a row above or below the window is drawn, and
+// nothing outside the images is written (the sanitizers watch that).
 TEST_F(MapAnimationTest, MarkerInARowOutsideTheWindowIsClipped) {
-  view_.MarkerX = 0;
-  view_.MarkerY = 40;
   DrawAndBlank();
+  view_.AnimTick = 0;
   Tick();
-  view_.MarkerY = -40;
-  Tick();
-  SUCCEED();
+  const QImage withoutMarker = window_.copy();
+  for (int row : {40, -40, 19, -19}) {
+    view_.MarkerX = 0;
+    view_.MarkerY = row;
+    DrawAndBlank();
+    view_.AnimTick = 0;
+    Tick();
+    EXPECT_TRUE(window_ == withoutMarker) << row;
+  }
 }
 
 TEST_F(MapAnimationTest, TickWithoutAComposedMapOnlyCounts) {

@@ -532,6 +532,9 @@ TEST_F(MapRendererTest, HugeScaleAndFarViewStayInsideTheImages) {
   settings_.Scale = 1;
   Draw();
   Tick();
+  EXPECT_EQ(view_.AnimTick, 2);
+  EXPECT_EQ(Rgb24(window_, kPanelWidth - 1, 300), Rgb24(kSentinel)) << "left of the map";
+  EXPECT_NE(Rgb24(window_, 700, 300), Rgb24(kSentinel)) << "the map is drawn";
 }
 
 TEST_F(MapRendererTest, AnyWindowFormatIsAccepted) {
