@@ -187,6 +187,50 @@ TEST_F(RouteTest, ClearingLeavesEveryLocationZeroAndTheEndAsItWas) {
   EXPECT_TRUE(PictureIsUpToDate());
 }
 
+TEST_F(RouteTest, TheStatusBarShowsTheRouteTimeUntilTheRouteIsGone) {
+  const TStatusBar& bar = form->Status;
+  const auto routeTime = [&] {
+    return bar.RoutePanel->isVisibleTo(form.get()) ? bar.RoutePanel->text() : QString();
+  };
+  const auto layout = [&] {
+    return QList<QRect>{bar.Panels[0]->geometry(), bar.Panels[1]->geometry(),
+                        bar.Panels[2]->geometry()};
+  };
+  const QList<QRect> withoutRoute = layout();
+  EXPECT_EQ(routeTime(), "");
+
+  FindRoute();  // 330 s
+  EXPECT_EQ(form->windowTitle(), "5");
+  EXPECT_EQ(routeTime(), "Путь: 5 мин");
+  const QRect panel = bar.RoutePanel->geometry();
+  EXPECT_GE(panel.width(), bar.RoutePanel->sizeHint().width()) << "the whole text shows";
+  EXPECT_FALSE(panel.intersects(bar.Panels[0]->geometry()));
+  EXPECT_EQ(layout().mid(1), withoutRoute.mid(1)) << "X and Y stay where they were";
+
+  Hover(At(4, -3));
+  EXPECT_EQ(form->windowTitle(), "[4/-3]");
+  EXPECT_EQ(bar.Panels[1]->text(), "4");
+  EXPECT_EQ(routeTime(), "Путь: 5 мин") << "the hover texts leave it alone";
+  form->resize(900, 650);
+  EXPECT_EQ(routeTime(), "Путь: 5 мин");
+  EXPECT_EQ(bar.RoutePanel->geometry().size(), panel.size());
+  form->resize(1000, 700);
+
+  WithDialog([](TForm4& d) { QTest::keyClick(d.Edit1, Qt::Key_Escape); });
+  EXPECT_EQ(routeTime(), "Путь: 5 мин") << "closing the dialog keeps the route";
+
+  WithDialog([](TForm4& d) {
+    Type(d.Edit3, "6");
+    QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+  });
+  EXPECT_EQ(form->windowTitle(), "15");  // six steps of 150 s
+  EXPECT_EQ(routeTime(), "Путь: 15 мин") << "a new search replaces it";
+
+  WithDialog([](TForm4& d) { QTest::mouseClick(d.BitBtn1, Qt::LeftButton); });
+  EXPECT_EQ(routeTime(), "");
+  EXPECT_EQ(layout(), withoutRoute);
+}
+
 TEST_F(RouteTest, TheContextMenuOffersTheRouteToTheClickedLocation) {
   Click(At(-2, 1));
   RightPress(At(4, -3));
