@@ -60,6 +60,8 @@ void TForm4::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The window gets its focus without a Tab, which would select: typing
   // must replace the number offered, not add to it.
+  // A window brought back from the task bar keeps what it had.
+  if (event->spontaneous()) return;
   Edit1->setFocus();
   Edit1->selectAll();
 }

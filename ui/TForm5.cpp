@@ -147,6 +147,8 @@ void TForm5::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The window gets its focus without a Tab, which would select: the first
   // key typed must replace the last query, not add to it.
+  // A window brought back from the task bar keeps what it had.
+  if (event->spontaneous()) return;
   Edit1->setFocus();
   Edit1->selectAll();
 }

@@ -106,6 +106,8 @@ void TFormSetup::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The window gets its focus without a Tab, which would select: a scale
   // typed at once must replace the one shown, not add to it.
+  // A window brought back from the task bar keeps what it had.
+  if (event->spontaneous()) return;
   SpinEdit1->setFocus();
   SpinEdit1->selectAll();
 }
