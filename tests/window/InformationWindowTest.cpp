@@ -17,7 +17,8 @@ using InformationWindowTest = test::TFormFixture;
 void ExpectShowsName(const QLabel& line, const QString& name) {
   const QString shown = line.text();
   EXPECT_EQ(line.toolTip(), name);
-  EXPECT_LE(line.fontMetrics().horizontalAdvance(shown), line.width()) << "cut: " << shown.toStdString();
+  EXPECT_LE(line.fontMetrics().horizontalAdvance(shown), line.width())
+      << "cut: " << shown.toStdString();
   if (line.fontMetrics().horizontalAdvance(name) <= line.width()) {
     EXPECT_EQ(shown, name);
     return;
@@ -35,10 +36,10 @@ const QLabel* ValueBeside(const QDialog& window, const QString& text) {
   for (const QLabel* l : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
     if (l->text() == text) label = l;
   if (label == nullptr) return nullptr;
+  const int row = label->geometry().center().y();
   for (const QLabel* l : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
     const QRect g = l->geometry();
-    if (l != label && g.left() > label->geometry().right() && g.top() <= label->geometry().center().y() &&
-        g.bottom() >= label->geometry().center().y())
+    if (l != label && g.left() > label->geometry().right() && g.top() <= row && g.bottom() >= row)
       return l;
   }
   return nullptr;
@@ -138,9 +139,9 @@ TEST_F(InformationWindowTest, ALongFileNameIsShortenedInTheMiddleBesideItsLabel)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), Q(u8"Карта"));
     // The text, centred in its line, starts right of the label's own text.
-    const int textLeft = f.StaticText15->x() +
-                         (f.StaticText15->width() -
-                          f.StaticText15->fontMetrics().horizontalAdvance(f.StaticText15->text())) / 2;
+    const QLabel& line = *f.StaticText15;
+    const int textLeft =
+        line.x() + (line.width() - line.fontMetrics().horizontalAdvance(line.text())) / 2;
     EXPECT_GT(textLeft, label->x() + label->fontMetrics().horizontalAdvance(label->text()));
   };
   QTest::mouseClick(form->ToolBar.BitBtn4, Qt::LeftButton);
