@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "core/Settings.h"
 #include "core/TConfig.h"
@@ -33,8 +34,10 @@ struct TFormImages {
   TMinimapRulers Rulers;
 };
 
-// The main window. Its handlers live with their subsystems: start-up and
-// shutdown here, drawing in view/, editing and navigation in edit/.
+// The main window. Its handlers live in files of their own: start-up and
+// shutdown here, drawing in TForm1View.cpp, editing in TForm1SidePanel.cpp,
+// navigation in TForm1Navigation.cpp, the route, the search and the map
+// files in TForm1Route.cpp, TForm1Search.cpp and TForm1Files.cpp.
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -97,6 +100,9 @@ class TForm1 : public QWidget {
   void bLogisticClick();
   // The route dialog with the right-clicked location as the end.
   void work1Click();
+  // The last route's time in the status bar; nothing once the route is gone
+  // from the map (cleared, not found, or the map replaced).
+  void ShowRouteTime(std::optional<int> minutes);
 
   // The search window and the information window.
   void SpeedButton3Click();

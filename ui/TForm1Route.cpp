@@ -29,18 +29,26 @@ void TForm1::bLogisticClick() {
       ParseInt32(QStringToCp1251(dialog.Edit4->text()), View.RouteToY);
     }
   }
-  if (result == TForm4::kClear) ClearRoute(*Map_);
+  if (result == TForm4::kClear) {
+    ClearRoute(*Map_);
+    ShowRouteTime(std::nullopt);
+  }
   TRouteResult found;
   if (result == TForm4::kFind) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     found = TRouteSearch().Find(*Map_, View.RouteFromX, View.RouteFromY, View.RouteToX,
                                 View.RouteToY);
     QApplication::restoreOverrideCursor();
+    // The caption gives way to the hovered location at the next mouse move;
+    // the status bar keeps the time while the route is on the map.
     if (found.Found) setWindowTitle(QString::number(found.Minutes));
+    ShowRouteTime(found.Found ? std::optional(found.Minutes) : std::nullopt);
   }
   Redraw(TChange::Route);
   Report(found.Message);
 }
+
+void TForm1::ShowRouteTime(std::optional<int> minutes) { vr::ShowRouteTime(Status, minutes); }
 
 void TForm1::work1Click() {
   ReadRouteDestination(QStringToCp1251(test1->text()), View.RouteToX, View.RouteToY);

@@ -88,12 +88,13 @@ void TForm2::FillStatistics(const TMap& map, const std::string& fileName) {
   StaticText12->setText(QString::number(s.Roads));
   StaticText13->setText(QString::number(s.Mines));
   StaticText14->setText(QString::number(s.Portals));
-  // A path too long for its row shows its end, where the file's own name is.
+  // A path too long for its row keeps its start and the file's own name at
+  // its end; the whole of it is in the tooltip.
   const QString name = PathToQString(fileName);
-  StaticText15->setText(name);
+  StaticText15->setText(
+      StaticText15->fontMetrics().elidedText(name, Qt::ElideMiddle, StaticText15->width()));
   StaticText15->setToolTip(name);
-  const bool fits = StaticText15->fontMetrics().horizontalAdvance(name) <= StaticText15->width();
-  StaticText15->setAlignment((fits ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignTop);
+  StaticText15->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   for (QLabel* value : {StaticText10, StaticText11, StaticText12, StaticText13, StaticText14})
     value->adjustSize();
 }

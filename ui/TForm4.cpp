@@ -1,6 +1,7 @@
 #include "ui/TForm4.h"
 
 #include <QLabel>
+#include <QShowEvent>
 
 #include "core/rules/TRouteSearch.h"
 #include "ui/QtText.h"
@@ -19,9 +20,9 @@ QPushButton* Button(QWidget* parent, const char* name, const Utf8& text, QRect r
   auto* b = new QPushButton(ToQString(text), parent);
   b->setObjectName(name);
   b->setGeometry(rect);
-  // Enter means "Найти путь" wherever the focus is, never the button that
-  // happens to have it.
-  b->setAutoDefault(false);
+  // Enter presses the button that has the focus; from an edit it presses
+  // the default, "Найти путь".
+  b->setAutoDefault(true);
   return b;
 }
 
@@ -53,6 +54,16 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent, Qt::Tool) {
     connect(edit, &QLineEdit::textChanged, this, &TForm4::Edit1Change);
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(kFind); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(kClear); });
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The window gets its focus without a Tab, which would select: typing
+  // must replace the number offered, not add to it.
+  // A window brought back from the task bar keeps what it had.
+  if (event->spontaneous()) return;
+  Edit1->setFocus();
+  Edit1->selectAll();
 }
 
 void TForm4::Edit1Change() {

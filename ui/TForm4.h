@@ -25,6 +25,9 @@ class TForm4 : public QDialog {
   QLineEdit* Edit4 = nullptr;  // end Y
   QPushButton* BitBtn2 = nullptr;  // "Найти путь"
   QPushButton* BitBtn1 = nullptr;  // "Очистить карту"
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace vr

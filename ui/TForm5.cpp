@@ -1,6 +1,9 @@
 #include "ui/TForm5.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 
 #include "ui/QtText.h"
@@ -28,6 +31,7 @@ TForm5::TForm5(TForm1& main) : QDialog(&main, Qt::Tool), Main_(main) {
   Label1 = new QLabel(ToQString(u8"Ключевые слова через пробел"), Panel1);
   Label1->setObjectName("Label1");
   Label1->move(8, 5);
+  Label1->adjustSize();
   Edit1 = new QLineEdit(Panel1);
   Edit1->setObjectName("Edit1");
   Edit1->setGeometry(8, 20, 100, 21);
@@ -48,23 +52,54 @@ TForm5::TForm5(TForm1& main) : QDialog(&main, Qt::Tool), Main_(main) {
   Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   Grid->horizontalHeader()->setStretchLastSection(false);
   Grid->horizontalHeader()->setHighlightSections(false);
-  Grid->setColumnWidth(0, 57);
+  Grid->setColumnWidth(0, LocationColumnWidth());
   Grid->setColumnWidth(1, 282);
+  // Tab leaves the list for the memo instead of walking its cells; Enter on
+  // a row goes there.
+  Grid->setTabKeyNavigation(false);
+  Grid->installEventFilter(this);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // What is typed here is kept nowhere: a tab in it is worth less than the
+  // way back to the edit.
+  Memo1->setTabChangesFocus(true);
 
   connect(Edit1, &QLineEdit::textChanged, this, &TForm5::Edit1Change);
   connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &TForm5::GridClick);
   connect(Grid, &QTableView::doubleClicked, this, &TForm5::GridDblClick);
+  setMinimumSize(MinimumSize());
   resize(380, 440);
   FormResize();
   FormCreate();
 }
 
 void TForm5::FormCreate() { Edit1->setText(LastQuery); }
+
+int TForm5::LocationColumnWidth() const {
+  // The widest location there is, measured as the grid's style lays out a
+  // cell, and the grid line; and the column's title.
+  QStyleOptionViewItem cell;
+  cell.initFrom(Grid);
+  cell.font = Grid->font();
+  cell.fontMetrics = Grid->fontMetrics();
+  cell.features = QStyleOptionViewItem::HasDisplay;
+  cell.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  cell.text = "[-180/-180]";
+  const int widest =
+      Grid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), Grid).width() + 1;
+  return std::max({57, widest, Grid->horizontalHeader()->sectionSizeHint(0)});
+}
+
+QSize TForm5::MinimumSize() const {
+  // The label and a usable edit beside nothing else; a header and two rows
+  // of the list between the top strip and the memo.
+  const int width = Label1->x() + Label1->sizeHint().width() + kEditRightGap;
+  const int grid = Grid->horizontalHeader()->sizeHint().height() + 2 * 18 + 2 * Grid->frameWidth();
+  return QSize(width, kPanelHeight + grid + kMemoHeight);
+}
 
 void TForm5::Edit1Change() {
   LastQuery = Edit1->text();
@@ -106,6 +141,27 @@ void TForm5::FormResize() {
   Edit1->resize(Panel1->width() - Edit1->x() - kEditRightGap, Edit1->height());
   Grid->setGeometry(0, kPanelHeight, w, std::max(0, h - kPanelHeight - kMemoHeight));
   Memo1->setGeometry(0, h - kMemoHeight, w, kMemoHeight);
+}
+
+void TForm5::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The window gets its focus without a Tab, which would select: the first
+  // key typed must replace the last query, not add to it.
+  // A window brought back from the task bar keeps what it had.
+  if (event->spontaneous()) return;
+  Edit1->setFocus();
+  Edit1->selectAll();
+}
+
+bool TForm5::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Grid && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      GridDblClick();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TForm5::resizeEvent(QResizeEvent* event) {

@@ -38,8 +38,13 @@ class TForm5 final : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  int LocationColumnWidth() const;
+  // Where the edit, the list and the memo still have room of their own.
+  QSize MinimumSize() const;
   // The location of the grid's selected row, if a row is selected.
   const TFoundLocation* Selected() const;
 

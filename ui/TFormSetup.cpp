@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QShowEvent>
 
 #include "render/pictures/TPictures.h"
 
@@ -101,6 +102,16 @@ TFormSetup::TFormSetup(TDialogs& dialogs, QWidget* parent)
   connect(BitBtn3, &QPushButton::clicked, this, &TFormSetup::BitBtn3Click);
 }
 
+void TFormSetup::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The window gets its focus without a Tab, which would select: a scale
+  // typed at once must replace the one shown, not add to it.
+  // A window brought back from the task bar keeps what it had.
+  if (event->spontaneous()) return;
+  SpinEdit1->setFocus();
+  SpinEdit1->selectAll();
+}
+
 void TFormSetup::ShowSettings(const TSettings& s) {
   SpinEdit1->SetValue(s.Scale);
   SpinEdit2->SetValue(s.Danger);
@@ -133,12 +144,10 @@ void TFormSetup::BitBtn3Click() {
   ShowSettings(defaults);
 }
 
-TColor TFormSetup::SwatchColor(int i) const {
-  const QColor c = Panel[i]->palette().color(QPalette::Window);
-  return Rgb(c.red(), c.green(), c.blue());
-}
+TColor TFormSetup::SwatchColor(int i) const { return Colors_[i]; }
 
 void TFormSetup::SetSwatchColor(int i, TColor c) {
+  Colors_[i] = c;
   QPalette p = Panel[i]->palette();
   p.setColor(QPalette::Window, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
   Panel[i]->setPalette(p);

@@ -40,11 +40,18 @@ class TFormSetup : public QDialog {
   QPushButton* BitBtn2 = nullptr;  // Cancel
   QPushButton* BitBtn3 = nullptr;  // the defaults
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   TColor SwatchColor(int i) const;
   void SetSwatchColor(int i, TColor c);
 
   TDialogs& Dialogs_;
+  // The swatches' colours as they were given or chosen. The swatch itself
+  // shows 24 bits only, so a value from config.cfg outside them would come
+  // back changed.
+  std::array<TColor, 9> Colors_{};
 };
 
 }  // namespace vr

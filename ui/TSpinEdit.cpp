@@ -1,5 +1,6 @@
 #include "ui/TSpinEdit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <limits>
 
@@ -31,6 +32,13 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
   if (v > range_.Min) e |= StepDownEnabled;
   if (v < range_.Max) e |= StepUpEnabled;
   return e;
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  // Return closes the dialog with what the text says; the toolkit would
+  // first put back the last value it took for valid.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) SetValue(Value());
+  QSpinBox::keyPressEvent(event);
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {

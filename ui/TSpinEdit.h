@@ -7,8 +7,8 @@ namespace vr {
 
 // A spin edit whose text may hold any integer while it is typed; its value is
 // read from the text by the range's rule, and the text is brought into the
-// range when the focus leaves it or the box is hidden (the toolkit would put
-// back the last value instead).
+// range when the focus leaves it, on Return, or when the box is hidden (the
+// toolkit would put back the last value instead).
 class TSpinEdit : public QSpinBox {
   Q_OBJECT
  public:
@@ -21,6 +21,7 @@ class TSpinEdit : public QSpinBox {
 
  protected:
   StepEnabled stepEnabled() const override;
+  void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 

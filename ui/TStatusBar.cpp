@@ -1,6 +1,29 @@
 #include "ui/TStatusBar.h"
 
+#include <algorithm>
+
+#include "ui/QtText.h"
+
 namespace vr {
+namespace {
+
+QLabel* Panel(QWidget* bar, const QString& name, const QString& text) {
+  auto* label = new QLabel(text, bar);
+  label->setObjectName(name);
+  label->setFrameShape(QFrame::StyledPanel);
+  label->setFrameShadow(QFrame::Sunken);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+// The route panel is as wide as its text, so that it never cuts it.
+int RoutePanelWidth(const QLabel* panel) {
+  if (panel->isHidden()) return 0;
+  const int frame = 2 * panel->frameWidth();
+  return panel->fontMetrics().horizontalAdvance(panel->text()) + frame + 8;
+}
+
+}  // namespace
 
 TStatusBar BuildStatusBar(QWidget* form) {
   TStatusBar bar;
@@ -9,15 +32,15 @@ TStatusBar BuildStatusBar(QWidget* form) {
   bar.StatusBar1->setAutoFillBackground(true);
   const char* texts[] = {"0", "1", "2"};
   for (int i = 0; i < 3; ++i) {
-    auto* label = new QLabel(QString::fromUtf8(texts[i]), bar.StatusBar1);
-    label->setObjectName(QString("StatusPanel%1").arg(i));
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setFrameShadow(QFrame::Sunken);
+    QLabel* label =
+        Panel(bar.StatusBar1, QString("StatusPanel%1").arg(i), QString::fromUtf8(texts[i]));
     label->setLayoutDirection(Qt::RightToLeft);
     label->setAlignment(i == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
-    label->setTextFormat(Qt::PlainText);
     bar.Panels[i] = label;
   }
+  bar.RoutePanel = Panel(bar.StatusBar1, "StatusPanelRoute", QString());
+  bar.RoutePanel->setAlignment(Qt::AlignCenter);
+  bar.RoutePanel->hide();
   return bar;
 }
 
@@ -25,9 +48,18 @@ void LayoutStatusBar(TStatusBar& bar, int clientWidth, int clientHeight) {
   bar.StatusBar1->setGeometry(0, clientHeight - TStatusBar::kHeight, clientWidth,
                               TStatusBar::kHeight);
   const int wide = std::max(0, clientWidth - 66);
-  bar.Panels[0]->setGeometry(0, 0, wide, TStatusBar::kHeight);
+  const int route = std::min(RoutePanelWidth(bar.RoutePanel), wide);
+  bar.RoutePanel->setGeometry(0, 0, route, TStatusBar::kHeight);
+  bar.Panels[0]->setGeometry(route, 0, wide - route, TStatusBar::kHeight);
   bar.Panels[1]->setGeometry(wide, 0, 32, TStatusBar::kHeight);
   bar.Panels[2]->setGeometry(wide + 32, 0, 32, TStatusBar::kHeight);
+}
+
+void ShowRouteTime(TStatusBar& bar, std::optional<int> minutes) {
+  if (minutes) bar.RoutePanel->setText(ToQString(u8"Путь: ") + QString::number(*minutes) +
+                                       ToQString(u8" мин"));
+  bar.RoutePanel->setVisible(minutes.has_value());
+  LayoutStatusBar(bar, bar.StatusBar1->width(), bar.StatusBar1->parentWidget()->height());
 }
 
 }  // namespace vr

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/QtTranslation.h"
 #include "ui/TDialogs.h"
 #include "ui/TForm1.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("vi rer");
+  // The standard dialogs speak the language of the rest of the window.
+  const auto translation = vr::LoadQtTranslation(QLocale::system());
   vr::TQtDialogs dialogs;
   vr::TForm1 form(dialogs);
   form.showMaximized();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 #include "TFormFixture.h"
 #include "render/TMinimapRenderer.h"
@@ -161,6 +162,79 @@ TEST_F(RouteTest, EnterDoesNothingWhileFindIsDisabled) {
   EXPECT_EQ(RouteValues(), 0);
 }
 
+TEST_F(RouteTest, OpeningSelectsTheStartSoTypingReplacesIt) {
+  Click(At(3, 4));
+  WithDialog([&](TForm4& d) {
+    Activate(d);
+    EXPECT_TRUE(d.Edit1->hasFocus());
+    EXPECT_EQ(d.Edit1->selectedText(), "3");
+    TypeKeys("-7");
+    EXPECT_EQ(d.Edit1->text(), "-7");
+    EXPECT_EQ(d.Edit2->text(), "4");
+    d.reject();
+  });
+}
+
+TEST_F(RouteTest, TabVisitsTheEditsThenTheButtons) {
+  WithDialog([&](TForm4& d) {
+    Activate(d);
+    Type(d.Edit3, "2");
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+      Press(Qt::Key_Tab);
+      order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "BitBtn2", "BitBtn1",
+                                  "Edit1"}));
+    d.reject();
+  });
+}
+
+// Enter presses the button that has the focus; in an edit it presses
+// "Найти путь", and nothing while that is disabled, also after the focus
+// has been on "Очистить карту" and come back.
+TEST_F(RouteTest, EnterPressesTheFocusedButtonAndFromAnEditFind) {
+  constexpr int kOpen = -1;
+  struct Case {
+    const char* endX;  // "2": the search is possible, "0": start is end
+    std::vector<Qt::Key> keys;
+    const char* focused;
+    int result;
+  };
+  const std::vector<Case> cases = {
+      {"2", {}, "Edit1", TForm4::kFind},
+      {"2", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}, "Edit4", TForm4::kFind},
+      {"2", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}, "BitBtn2", TForm4::kFind},
+      {"2", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}, "BitBtn1",
+       TForm4::kClear},
+      {"2",
+       {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab,
+        Qt::Key_Backtab},
+       "Edit4", TForm4::kFind},
+      {"0", {}, "Edit1", kOpen},
+      {"0", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}, "BitBtn1", TForm4::kClear},
+      {"0", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}, "Edit4",
+       kOpen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("end ") + c.endX + ", Enter on " + c.focused);
+    FindRoute();
+    ASSERT_EQ(RouteValues(), 3);
+    int result = kOpen;
+    WithDialog([&](TForm4& d) {
+      Activate(d);
+      Type(d.Edit3, c.endX);
+      for (const Qt::Key key : c.keys) Press(key);
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focused);
+      Press(Qt::Key_Return);
+      if (d.isVisible()) d.reject();
+      else result = d.result();
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(RouteValues(), c.result == TForm4::kClear ? 0 : 3);
+  }
+}
+
 TEST_F(RouteTest, EscapeClosesWithoutChangingTheRouteOrTheEnd) {
   FindRoute();
   ASSERT_EQ(RouteValues(), 3);
@@ -185,6 +259,50 @@ TEST_F(RouteTest, ClearingLeavesEveryLocationZeroAndTheEndAsItWas) {
   EXPECT_FALSE(MapShowsRoute(1, -1));
   EXPECT_NE(Minimap(1, -1), kRoute);
   EXPECT_TRUE(PictureIsUpToDate());
+}
+
+TEST_F(RouteTest, TheStatusBarShowsTheRouteTimeUntilTheRouteIsGone) {
+  const TStatusBar& bar = form->Status;
+  const auto routeTime = [&] {
+    return bar.RoutePanel->isVisibleTo(form.get()) ? bar.RoutePanel->text() : QString();
+  };
+  const auto layout = [&] {
+    return QList<QRect>{bar.Panels[0]->geometry(), bar.Panels[1]->geometry(),
+                        bar.Panels[2]->geometry()};
+  };
+  const QList<QRect> withoutRoute = layout();
+  EXPECT_EQ(routeTime(), "");
+
+  FindRoute();  // 330 s
+  EXPECT_EQ(form->windowTitle(), "5");
+  EXPECT_EQ(routeTime(), "Путь: 5 мин");
+  const QRect panel = bar.RoutePanel->geometry();
+  EXPECT_GE(panel.width(), bar.RoutePanel->sizeHint().width()) << "the whole text shows";
+  EXPECT_FALSE(panel.intersects(bar.Panels[0]->geometry()));
+  EXPECT_EQ(layout().mid(1), withoutRoute.mid(1)) << "X and Y stay where they were";
+
+  Hover(At(4, -3));
+  EXPECT_EQ(form->windowTitle(), "[4/-3]");
+  EXPECT_EQ(bar.Panels[1]->text(), "4");
+  EXPECT_EQ(routeTime(), "Путь: 5 мин") << "the hover texts leave it alone";
+  form->resize(900, 650);
+  EXPECT_EQ(routeTime(), "Путь: 5 мин");
+  EXPECT_EQ(bar.RoutePanel->geometry().size(), panel.size());
+  form->resize(1000, 700);
+
+  WithDialog([](TForm4& d) { QTest::keyClick(d.Edit1, Qt::Key_Escape); });
+  EXPECT_EQ(routeTime(), "Путь: 5 мин") << "closing the dialog keeps the route";
+
+  WithDialog([](TForm4& d) {
+    Type(d.Edit3, "6");
+    QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+  });
+  EXPECT_EQ(form->windowTitle(), "15");  // six steps of 150 s
+  EXPECT_EQ(routeTime(), "Путь: 15 мин") << "a new search replaces it";
+
+  WithDialog([](TForm4& d) { QTest::mouseClick(d.BitBtn1, Qt::LeftButton); });
+  EXPECT_EQ(routeTime(), "");
+  EXPECT_EQ(layout(), withoutRoute);
 }
 
 TEST_F(RouteTest, TheContextMenuOffersTheRouteToTheClickedLocation) {

@@ -145,7 +145,6 @@ TEST_F(SearchWindowTest, CellsCannotBeEdited) {
 
 TEST_F(SearchWindowTest, ResizingKeepsTheEditStretched) {
   Open("shop", [](TForm5& f) {
-    EXPECT_EQ(f.Grid->columnWidth(0), 57);
     EXPECT_EQ(f.Grid->columnWidth(1), 282);
     EXPECT_EQ(f.Grid->verticalHeader()->defaultSectionSize(), 18);
     f.resize(520, 400);
@@ -154,6 +153,84 @@ TEST_F(SearchWindowTest, ResizingKeepsTheEditStretched) {
     EXPECT_EQ(f.Memo1->geometry(), QRect(0, 400 - 121, 520, 121));
     EXPECT_EQ(f.Grid->geometry().bottom() + 1, f.Memo1->y());
     EXPECT_EQ(f.Grid->y(), f.Panel1->height());
+  });
+}
+
+TEST_F(SearchWindowTest, OpeningSelectsTheQuerySoTypingReplacesIt) {
+  Open(Q(u8"слова или части слов для поиска"), [&](TForm5& f) {
+    Activate(f);
+    EXPECT_TRUE(f.Edit1->hasFocus());
+    EXPECT_EQ(f.Edit1->selectedText(), f.Edit1->text());
+    TypeKeys("bank");
+    EXPECT_EQ(f.Edit1->text(), "bank");
+    EXPECT_EQ(Rows(f), QStringList{"[9/0] BANK"});
+  });
+}
+
+TEST_F(SearchWindowTest, TheKeyboardWalksTheListAndEnterGoesToTheRow) {
+  const int result = Open("shop", [&](TForm5& f) {
+    Activate(f);
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(f.Grid->hasFocus()) << "Tab leads from the edit to the list";
+    EXPECT_EQ(f.Memo1->toPlainText(), "a SHOP");
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(f.Memo1->toPlainText(), "Old shop\nnothing\nshop of arms");
+    Press(Qt::Key_Up);
+    EXPECT_EQ(f.Memo1->toPlainText(), "Shop");
+    // Round the window and back: the list keeps its row.
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(f.Memo1->hasFocus());
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(f.Edit1->hasFocus());
+    Press(Qt::Key_Tab);
+    ASSERT_TRUE(f.Grid->hasFocus());
+    EXPECT_EQ(f.Memo1->toPlainText(), "Shop");
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(form->View.CurrentX, -2);
+  EXPECT_EQ(form->View.CurrentY, 7);
+  EXPECT_EQ(form->View.ViewCenterX, -2);
+  EXPECT_EQ(form->Description.Memo1->toPlainText(), "Shop");
+}
+
+TEST_F(SearchWindowTest, TheLocationColumnShowsTheWidestLocationWhole) {
+  map().SetLines(-180, -180, {"corner"});
+  for (const int points : {8, 13}) {
+    QFont font = form->font();
+    font.setPointSize(points);
+    form->setFont(font);
+    Open("corner", [&](TForm5& f) {
+      ASSERT_EQ(Rows(f), QStringList{"[-180/-180] CORNER"});
+      // The grid's own measure of the column's cells (public on its base).
+      const QAbstractItemView* view = f.Grid;
+      EXPECT_GE(f.Grid->columnWidth(0), view->sizeHintForColumn(0)) << points << " points";
+      EXPECT_GE(f.Grid->columnWidth(0), f.Grid->horizontalHeader()->sectionSizeHint(0))
+          << "the title too";
+    });
+  }
+}
+
+TEST_F(SearchWindowTest, AtItsSmallestTheWindowKeepsEveryPartApart) {
+  Open("shop", [](TForm5& f) {
+    f.resize(1, 1);
+    ASSERT_EQ(f.size(), f.minimumSize()) << "no smaller than its minimum";
+    const QRect panel = f.Panel1->geometry(), grid = f.Grid->geometry(),
+                memo = f.Memo1->geometry();
+    EXPECT_FALSE(panel.intersects(grid));
+    EXPECT_FALSE(grid.intersects(memo));
+    EXPECT_FALSE(panel.intersects(memo));
+    EXPECT_TRUE(f.rect().contains(memo));
+    const QRect label = f.Label1->geometry(), edit = f.Edit1->geometry();
+    EXPECT_FALSE(label.intersects(edit));
+    EXPECT_GE(label.width(), f.Label1->sizeHint().width()) << "the label is not cut";
+    EXPECT_TRUE(f.Panel1->rect().contains(label));
+    EXPECT_TRUE(f.Panel1->rect().contains(edit));
+    EXPECT_GE(edit.width(), 50);
+    // A row of the list still shows.
+    EXPECT_GE(f.Grid->viewport()->height(), f.Grid->rowHeight(0));
   });
 }
 

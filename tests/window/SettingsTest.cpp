@@ -72,6 +72,14 @@ class SettingsTest : public test::TFormFixture {
     dialogs.onModal = nullptr;
     EXPECT_TRUE(shown) << "no settings dialog was shown";
   }
+  // Starts the program again, reading config.cfg from the working directory.
+  void Restart() {
+    form.reset();
+    form = std::make_unique<TForm1>(dialogs);
+    form->resize(1000, 700);
+    form->show();
+    form->Timer1.stop();
+  }
   static void Ok(TFormSetup& d) { QTest::mouseClick(d.BitBtn1, Qt::LeftButton); }
   static void Cancel(TFormSetup& d) { QTest::mouseClick(d.BitBtn2, Qt::LeftButton); }
   static TSettings Shown(const TFormSetup& d) {
@@ -172,6 +180,45 @@ TEST_F(SettingsTest, TypedValuesAreBroughtIntoTheRangeByOk) {
   }
 }
 
+TEST_F(SettingsTest, OpeningSelectsTheScaleSoTypingReplacesIt) {
+  WithSetup([&](TFormSetup& d) {
+    Activate(d);
+    EXPECT_TRUE(d.SpinEdit1->hasFocus());
+    EXPECT_EQ(d.SpinEdit1->Editor()->selectedText(), "20");
+    TypeKeys("30");
+    EXPECT_EQ(d.SpinEdit1->text(), "30");
+    Press(Qt::Key_Return);
+  });
+  EXPECT_EQ(form->Settings.Scale, 30);
+}
+
+// Return closes the dialog as OK does, with each text read by the same rule.
+TEST_F(SettingsTest, ReturnReadsTheTypedTextsAsOkDoes) {
+  struct Case {
+    int spin;  // 1: scale, 2: danger
+    const char* text;
+    int stored;
+  };
+  const Case cases[] = {{1, "", 15},  {1, "-", 15}, {1, "+", 15}, {1, "100", 40},
+                        {1, "3", 15}, {1, "17", 17}, {2, "", 1},  {2, "-", 1},
+                        {2, "+", 1},  {2, "100", 15}, {2, "3", 3}};
+  for (const Case& c : cases) {
+    form->Settings.Scale = 20;
+    form->Settings.Danger = 7;
+    WithSetup([&](TFormSetup& d) {
+      Activate(d);
+      TSpinEdit* spin = c.spin == 1 ? d.SpinEdit1 : d.SpinEdit2;
+      spin->setFocus();
+      TypeInto(spin, c.text);
+      Press(Qt::Key_Return);
+      EXPECT_FALSE(d.isVisible());
+      EXPECT_EQ(d.result(), TFormSetup::kOk);
+    });
+    const int stored = c.spin == 1 ? form->Settings.Scale : form->Settings.Danger;
+    EXPECT_EQ(stored, c.stored) << "SpinEdit" << c.spin << " \"" << c.text << '"';
+  }
+}
+
 TEST_F(SettingsTest, LeavingASpinEditBringsItsTextIntoTheRange) {
   WithSetup([&](TFormSetup& d) {
     QApplication::setActiveWindow(&d);
@@ -216,19 +263,50 @@ TEST_F(SettingsTest, SwatchesTakeTheColourChosenInTheColourDialog) {
   EXPECT_EQ(s.ColorRiver, Rgb(7, 8, 9)) << "only the clicked swatch changes";
 }
 
-TEST_F(SettingsTest, CancelAfterChangingEveryControlChangesNothing) {
+TEST_F(SettingsTest, ClosingWithoutOkAfterChangingEveryControlChangesNothing) {
+  const std::pair<const char*, std::function<void(TFormSetup&)>> closers[] = {
+      {"Cancel", Cancel},
+      {"Escape", [](TFormSetup&) { Press(Qt::Key_Escape); }},
+      {"the close box", [](TFormSetup& d) { d.close(); }},
+  };
   const TSettings before = form->Settings;
   const QImage picture = form->Images().Surface.copy();
   const QString grass = form->Side.Ground[2]->styleSheet();
+  for (const auto& [name, close] : closers) {
+    WithSetup([&](TFormSetup& d) {
+      Activate(d);
+      d.ShowSettings(Unusual());
+      dialogs.colorAnswers = {QColor(1, 1, 1)};
+      QTest::mouseClick(d.Panel[2], Qt::LeftButton);
+      TypeInto(d.SpinEdit1, "25");
+      QTest::mouseClick(d.cbGrid, Qt::LeftButton);
+      d.SpinEdit1->setFocus();
+      close(d);
+      EXPECT_FALSE(d.isVisible()) << name;
+    });
+    EXPECT_TRUE(form->Settings == before) << name;
+    EXPECT_TRUE(form->Images().Surface == picture) << name;
+    EXPECT_EQ(form->Side.Ground[2]->styleSheet(), grass) << name;
+  }
+}
+
+TEST_F(SettingsTest, ColoursThatConfigHoldsOutsideTwentyFourBitsStayAsTheyWereRead) {
+  test::WriteAll(work / "config.cfg",
+           "Version=1.11\r\nColorRoad=-5\r\nColorGrid=16777216\r\nColorRiver=7391360\r\n");
+  Restart();
+  ASSERT_EQ(form->Settings.ColorRoad, -5);
   WithSetup([&](TFormSetup& d) {
-    d.ShowSettings(Unusual());
-    dialogs.colorAnswers = {QColor(1, 1, 1)};
-    QTest::mouseClick(d.Panel[2], Qt::LeftButton);
-    Cancel(d);
+    dialogs.colorAnswers = {QColor(10, 250, 20)};
+    QTest::mouseClick(d.Panel[2], Qt::LeftButton);  // grass
+    Ok(d);
   });
-  EXPECT_TRUE(form->Settings == before);
-  EXPECT_TRUE(form->Images().Surface == picture);
-  EXPECT_EQ(form->Side.Ground[2]->styleSheet(), grass);
+  EXPECT_EQ(form->Settings.ColorRoad, -5);
+  EXPECT_EQ(form->Settings.ColorGrid, 16777216);
+  EXPECT_EQ(form->Settings.ColorRiver, Rgb(10, 250, 20)) << "a swatch chosen is taken";
+  ASSERT_TRUE(form->FormClose());
+  const std::string written = test::ReadAll(work / "config.cfg");
+  EXPECT_NE(written.find("\r\nColorRoad=-5\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\r\nColorGrid=16777216\r\n"), std::string::npos) << written;
 }
 
 TEST_F(SettingsTest, DefaultsFillTheControlsAndOkAppliesThem) {

@@ -74,6 +74,25 @@ class TFormFixture : public ::testing::Test {
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->mapFrom(form.get(), from));
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, w->mapFrom(form.get(), to));
   }
+  // A window as the screen hands it the keyboard: its focus widget takes the
+  // focus for the window's activation, not for a Tab. Done here, as an X
+  // server without a window manager never activates a new window.
+  static void Activate(QWidget& window) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+  }
+  // A key as the user presses it: to whatever has the focus.
+  static void Press(Qt::Key key) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "nothing has the focus";
+    QTest::keyClick(focused, key);
+  }
+  static void TypeKeys(const QString& text) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "nothing has the focus";
+    QTest::keyClicks(focused, text);
+  }
   TMap& map() { return form->Map(); }
   QRgb SurfacePixel(int x, int y) const { return form->Images().Surface.pixel(x, y); }
 
