@@ -43,7 +43,9 @@ void TForm1::BitBtn3Click() {
   const TLoadResult result =
       Map_->LoadWholeMap(QStringToPath(chosen.front()), Settings.FileName, Files_);
   Report(result.message);
-  if (result.recognised) Redraw(TChange::WholeMap);
+  if (!result.recognised) return;
+  ShowRouteTime(std::nullopt);  // the new map has no route
+  Redraw(TChange::WholeMap);
 }
 
 void TForm1::BitBtn1Click() {

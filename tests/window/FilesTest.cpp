@@ -290,6 +290,28 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
   EXPECT_EQ(back.GetTerrain(6, 6), 1u);
 }
 
+// The route and its time in the status bar belong to the map they were
+// found on.
+TEST_F(FilesTest, RouteStaysUnlessTheMapIsReplaced) {
+  CurrentMap();
+  map().Route(1, 1) = -1;
+  form->ShowRouteTime(7);
+  const QLabel* routeTime = form->Status.RoutePanel;
+  ASSERT_TRUE(routeTime->isVisibleTo(form.get()));
+  files.reads = 0;
+  files.failReadAt = 1;
+  dialogs.openAnswers = {Files({work / "current.rqm"})};
+  Load();
+  files.failReadAt = 0;
+  EXPECT_EQ(map().Route(1, 1), -1) << "a load that failed";
+  EXPECT_TRUE(routeTime->isVisibleTo(form.get()));
+  EXPECT_EQ(routeTime->text(), QString::fromUtf8("Путь: 7 мин"));
+  dialogs.openAnswers = {Files({work / "current.rqm"})};
+  Load();
+  EXPECT_EQ(map().Route(1, 1), 0) << "the map was replaced";
+  EXPECT_FALSE(routeTime->isVisibleTo(form.get()));
+}
+
 TEST_F(FilesTest, LoadOfAFileThatEndsEarlyKeepsWhatItHolds) {
   CurrentMap();
   const std::string whole = ReadAll(MapFile("other.rqm", [](TMap& m) {
