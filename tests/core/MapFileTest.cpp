@@ -486,8 +486,7 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
     map->BuildPortalLinks();
     map->Route(7, 7) = -1;
     test::TFaultyFileSystem fs;
-    fs.failReadAt = c.failReadAt;
-    fs.readPiece = c.readPiece;
+    fs.FailRead(c.failReadAt, c.readPiece);
     std::string name = "previous.rqm";
     const TLoadResult r = map->LoadWholeMap(c.file, name, fs);
     EXPECT_EQ(Bytes(r.message), c.message);
@@ -556,8 +555,7 @@ TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
     m->SetTerrain(7, 7, 2);
     m->Modified = false;
     test::TFaultyFileSystem fs;
-    fs.failReadAt = c.failReadAt;
-    fs.readPiece = c.readPiece;
+    fs.FailRead(c.failReadAt, c.readPiece);
     std::string name = "current.rqm";
     const TLoadResult r = m->LoadFromFile(c.file, name, fs);
     EXPECT_EQ(Bytes(r.message), c.message);

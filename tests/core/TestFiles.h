@@ -54,6 +54,14 @@ class TFaultyFileSystem final : public TFileSystem {
   size_t readPiece = 0;  // the most bytes one Read gives; 0: as asked
   int reads = 0;
 
+  // Counting from now, the at-th Read fails (0: none) and each gives at
+  // most `piece` bytes (0: as asked).
+  void FailRead(int at, size_t piece = 0) {
+    reads = 0;
+    failReadAt = at;
+    readPiece = piece;
+  }
+
   bool Exists(const std::string& path) const override { return LocalFileSystem().Exists(path); }
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) override {
     auto inner = LocalFileSystem().OpenRead(path, error);
