@@ -177,6 +177,9 @@ class TNoSyncFileSystem final : public vr::TFileSystem {
   std::unique_ptr<vr::TReadFile> OpenRead(const std::string& path, vr::Utf8& error) override {
     return local_.OpenRead(path, error);
   }
+  std::optional<vr::TFileStamp> Stamp(const std::string& path) const override {
+    return local_.Stamp(path);
+  }
   std::unique_ptr<vr::TWriteFile> CreateTemp(const std::string& target, std::string& tempPath,
                                              vr::Utf8& error) override {
     auto file = local_.CreateTemp(target, tempPath, error);

@@ -42,6 +42,10 @@ auto Fields(S& s, V& v) {
       std::array{&s.ShowMiniRoad, &s.ShowMiniGrid, &s.ShowGrid});
 }
 
+// Far more than any key and its value need; a longer line means the file is
+// damaged (or never ends, as a device does).
+constexpr size_t kLongestLine = size_t{64} << 10;
+
 }  // namespace
 
 TConfigResult TConfig::LoadFromFile(const std::string& path, TSettings& settings, TViewState& view,
@@ -50,10 +54,10 @@ TConfigResult TConfig::LoadFromFile(const std::string& path, TSettings& settings
   if (!fs.Exists(path)) return result;
   std::unique_ptr<TReadFile> file = fs.OpenRead(path, result.message);
   if (!file) return result;
-  TByteReader in(*file);
+  TByteReader in(*file, path);
   auto [text, numbers, switches] = Fields(settings, view);
   std::string line;
-  while (in.GetLine(line, result.message)) {
+  while (in.GetLine(line, result.message, kLongestLine)) {
     const size_t eq = line.find('=');
     if (eq == line.npos) continue;
     const std::string_view key = std::string_view(line).substr(0, eq + 1);

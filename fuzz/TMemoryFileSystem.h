@@ -4,6 +4,7 @@
 // single read or write step fail without touching the disk.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,13 @@ class TMemoryFileSystem final : public TFileSystem {
   }
 
   bool Exists(const std::string& path) const override { return Files.count(path) != 0; }
+  // The contents stand for the whole stamp: the fuzz targets never ask.
+  std::optional<TFileStamp> Stamp(const std::string& path) const override {
+    const std::string* bytes = Get(path);
+    if (bytes == nullptr) return std::nullopt;
+    return TFileStamp{static_cast<int64_t>(bytes->size()),
+                      static_cast<int64_t>(std::hash<std::string>()(*bytes)), 0, 0};
+  }
 
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) override {
     const auto it = Files.find(path);

@@ -19,6 +19,10 @@ Utf8 FileMessage(const char8_t* what, const std::string& path, int err) {
   return Utf8(what) + u8" \"" + PathToUtf8(path) + u8"\". " + ErrnoText(err);
 }
 
+Utf8 NotRegularMessage(const char8_t* what, const std::string& path) {
+  return Utf8(what) + u8" \"" + PathToUtf8(path) + u8"\". Not a regular file";
+}
+
 class TLocalReadFile final : public TReadFile {
  public:
   TLocalReadFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -94,18 +98,38 @@ class TLocalFileSystem final : public TFileSystem {
   }
 
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
       error = FileMessage(u8"Cannot open file", path, errno);
       return nullptr;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+      error = FileMessage(u8"Cannot open file", path, errno);
+      ::close(fd);
+      return nullptr;
+    }
+    if (S_ISDIR(st.st_mode)) {
       ::close(fd);
       error = FileMessage(u8"Cannot open file", path, EISDIR);
       return nullptr;
     }
+    // A device or a FIFO can give bytes for ever.
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd);
+      error = NotRegularMessage(u8"Cannot open file", path);
+      return nullptr;
+    }
     return std::make_unique<TLocalReadFile>(fd, path);
+  }
+
+  std::optional<TFileStamp> Stamp(const std::string& path) const override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return TFileStamp{static_cast<int64_t>(st.st_size),
+                      static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                      static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   }
 
   std::unique_ptr<TWriteFile> CreateTemp(const std::string& target, std::string& tempPath,
@@ -119,11 +143,21 @@ class TLocalFileSystem final : public TFileSystem {
         return nullptr;
       }
       if (!S_ISREG(st.st_mode)) {
-        error = Utf8(u8"Cannot create file \"") + PathToUtf8(target) +
-                u8"\". Not a regular file";
+        error = NotRegularMessage(u8"Cannot create file", target);
         return nullptr;
       }
+      // The rename below needs only the folder's permission: a file the
+      // user may not write must not be replaced behind its mode.
+      const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+      if (fd < 0) {
+        error = FileMessage(u8"Cannot create file", target, errno);
+        return nullptr;
+      }
+      ::close(fd);
       mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {  // a loop of links, a path through a file
+      error = FileMessage(u8"Cannot create file", target, errno);
+      return nullptr;
     } else {
       const mode_t mask = ::umask(0);
       ::umask(mask);
@@ -153,13 +187,20 @@ class TLocalFileSystem final : public TFileSystem {
   void Remove(const std::string& path) override { ::unlink(path.c_str()); }
 };
 
-// A link is followed so that the file it points to is replaced, not the link.
-std::string ResolveLink(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr) return path;
-  return buf;
+// A link is followed so that the file it points to is written, not the link
+// replaced; a link to a file that does not exist yet creates that file.
+std::string ResolveLink(std::string path) {
+  // As many links as the system itself follows before it gives up.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return path;
+    const std::string target(buf, static_cast<size_t>(n));
+    path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
+  }
+  return path;
 }
 
 }  // namespace
@@ -169,11 +210,15 @@ TFileSystem& LocalFileSystem() {
   return fs;
 }
 
+Utf8 EndOfFileMessage(const std::string& path) {
+  return u8"Read beyond end of file \"" + PathToUtf8(path) + u8"\"";
+}
+
 size_t TByteReader::ReadOnce(char* dst, size_t n, Utf8& error) {
   error.clear();
   const long r = file_.Read(dst, n, error);
   if (r <= 0) {
-    if (r == 0) error = kEndOfFile;
+    if (r == 0) error = EndOfFileMessage(path_);
     else failed_ = true;
     return 0;
   }
@@ -196,13 +241,29 @@ size_t TByteReader::GetBlock(char* dst, size_t n, Utf8& error) {
   return ReadOnce(dst, n, error);
 }
 
-bool TByteReader::GetLine(std::string& line, Utf8& error) {
+bool TByteReader::GetLine(std::string& line, Utf8& error, size_t limit) {
   line.clear();
-  const bool ended = !GetUntil('\n', line, error);
-  if (ended) {
-    if (error != kEndOfFile) return false;
-    error.clear();
-    if (line.empty()) return false;  // a last line without its line break still counts
+  for (;;) {
+    if (pos_ == len_ && !Fill(error)) {
+      if (failed_) return false;
+      error.clear();
+      if (line.empty()) return false;  // a last line without its line break still counts
+      break;
+    }
+    const char* start = buf_ + pos_;
+    const void* hit = std::memchr(start, '\n', len_ - pos_);
+    const size_t n = hit ? static_cast<size_t>(static_cast<const char*>(hit) - start) : len_ - pos_;
+    if (n > limit - line.size()) {
+      error = u8"Файл " + PathToUtf8(path_) + u8" повреждён: строка длиннее " +
+              U8(std::to_string(limit)) + u8" байт";
+      return false;
+    }
+    line.append(start, n);
+    pos_ += n;
+    if (hit) {
+      ++pos_;
+      break;
+    }
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/base/Text.h"
@@ -47,12 +49,28 @@ class TWriteFile {
   virtual bool Close(Utf8& error) = 0;
 };
 
+// What tells one state of a file from another: a file replaced, rewritten or
+// touched by another program has another stamp.
+struct TFileStamp {
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint64_t device = 0, inode = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
 class TFileSystem {
  public:
   virtual ~TFileSystem() = default;
+  // Anything but a folder; a special file then fails to open.
   virtual bool Exists(const std::string& path) const = 0;
+  // Opens a regular file for reading, without ever waiting for a writer:
+  // anything else (FIFO, device, socket, folder) fails with a message.
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) = 0;
-  // Creates a new, empty file beside `target`; its name is returned in tempPath.
+  // The stamp of the file the path leads to; nothing when there is none.
+  virtual std::optional<TFileStamp> Stamp(const std::string& path) const = 0;
+  // Creates a new, empty file beside `target`; its name is returned in
+  // tempPath. Fails when `target` exists but may not be written: the
+  // rename would replace it anyway.
   virtual std::unique_ptr<TWriteFile> CreateTemp(const std::string& target,
                                                  std::string& tempPath, Utf8& error) = 0;
   virtual bool Rename(const std::string& from, const std::string& to, Utf8& error) = 0;
@@ -64,13 +82,16 @@ class TFileSystem {
 // The machine's own file system.
 TFileSystem& LocalFileSystem();
 
-inline constexpr const char8_t* kEndOfFile = u8"Read beyond end of file";
+// "Read beyond end of file" and the file's name: a merge of many files must
+// say which one ended early.
+Utf8 EndOfFileMessage(const std::string& path);
 
-// Buffered byte reader over a TReadFile; reports the end of the data as the
-// message "Read beyond end of file".
+// Buffered byte reader over a TReadFile; reports the end of the data as
+// EndOfFileMessage of `path`.
 class TByteReader {
  public:
-  explicit TByteReader(TReadFile& file) : file_(file) {}
+  explicit TByteReader(TReadFile& file, std::string path = {})
+      : file_(file), path_(std::move(path)) {}
   // Whether a read failed for another reason than the end of the file.
   bool Failed() const { return failed_; }
   // False at the end of the file or on an error; `error` says which.
@@ -80,36 +101,20 @@ class TByteReader {
     return true;
   }
   // Reads up to `n` bytes into `dst`: what is buffered first, then straight
-  // from the file. Returns the number read, 0 with "Read beyond end of file"
+  // from the file. Returns the number read, 0 with the end-of-file message
   // at the end, or 0 with the error's message.
   size_t GetBlock(char* dst, size_t n, Utf8& error);
-  // Reads one text line without its LF or CR LF; false when no bytes remain.
-  bool GetLine(std::string& line, Utf8& error);
-  // Appends the bytes up to `delim` to `out` and consumes the delimiter;
-  // false when the file ends first.
-  template <class TString>
-  bool GetUntil(char delim, TString& out, Utf8& error) {
-    for (;;) {
-      if (pos_ == len_ && !Fill(error)) return false;
-      const char* start = buf_ + pos_;
-      const void* hit = std::memchr(start, delim, len_ - pos_);
-      if (hit == nullptr) {
-        out.append(start, len_ - pos_);
-        pos_ = len_;
-        continue;
-      }
-      const size_t n = static_cast<size_t>(static_cast<const char*>(hit) - start);
-      out.append(start, n);
-      pos_ += n + 1;
-      return true;
-    }
-  }
+  // Reads one text line without its LF or CR LF; false when no bytes remain,
+  // on a read error, or (with its own message) when the line runs longer
+  // than `limit` bytes: a line that never ends must not take all memory.
+  bool GetLine(std::string& line, Utf8& error, size_t limit = SIZE_MAX);
 
  private:
   // One read of the file; 0 at its end or on an error, with the message.
   size_t ReadOnce(char* dst, size_t n, Utf8& error);
   bool Fill(Utf8& error);
   TReadFile& file_;
+  std::string path_;
   bool failed_ = false;
   char buf_[1 << 16];
   size_t pos_ = 0;

@@ -58,7 +58,7 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
   result.recognised = true;
   // On the stack: a large heap block here would make the allocator merge
   // every small block a previous Clear freed, instead of reusing them.
-  TByteReader in(*file);
+  TByteReader in(*file, name);
   // Locations with many lines keep their sieve for the rest of the file, so
   // that a file with thousands of lines for one location, in blocks of one
   // line each, is not compared line against line.

@@ -522,7 +522,7 @@ TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSyst
   }
   // On the stack: a large heap block here would make the allocator merge
   // every small block a previous Clear freed, instead of reusing them.
-  TByteReader in(*file);
+  TByteReader in(*file, name);
   unsigned char head[4] = {0, 0, 0, 0};
   int got = 0;
   Utf8 error;

@@ -22,6 +22,10 @@ std::string Raw(std::initializer_list<int> b) {
   return s;
 }
 
+// Each names its file, so that the user of a merge of many files knows which
+// one ended early.
+std::string Eof(const std::string& path) { return "Read beyond end of file \"" + path + "\""; }
+
 const std::string kEmptySection = Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x14});
 
 class MapFileTest : public ::testing::Test {
@@ -293,7 +297,7 @@ TEST_F(MapFileTest, Version0CutInsideARecordKeepsItsBytes) {
   WriteAll(dir / "v0.rqm", std::string("RQM\0", 4) + Raw({0x00, 0x00, 0x00, 0x83, 0x05}));
   map->SetDanger(-179, -180, 9);
   std::string name;
-  EXPECT_EQ(Bytes(map->LoadFromFile(dir / "v0.rqm", name).message), "Read beyond end of file");
+  EXPECT_EQ(Bytes(map->LoadFromFile(dir / "v0.rqm", name).message), Eof(dir / "v0.rqm"));
   EXPECT_EQ(map->GroundByte(-179, -180), 0x83);
   EXPECT_EQ(map->SecondByte(-179, -180), 0x05);
   EXPECT_EQ(map->GetDanger(-179, -180), 9u) << "the third byte was never read";
@@ -331,7 +335,7 @@ TEST_F(MapFileTest, FileCutOffKeepsWhatWasRead) {
     std::string name = "old";
     const TLoadResult r = m->LoadFromFile(dir / "cut.rqm", name);
     EXPECT_TRUE(r.opened) << c.name;
-    EXPECT_EQ(Bytes(r.message), "Read beyond end of file") << c.name;
+    EXPECT_EQ(Bytes(r.message), Eof(dir / "cut.rqm")) << c.name;
     EXPECT_EQ(name, dir / "cut.rqm") << c.name;
     EXPECT_EQ(!m->IsUnexplored(-180, -180), c.firstCell) << c.name;
     EXPECT_EQ(!m->IsUnexplored(10, -20), c.portalCell) << c.name;
@@ -369,7 +373,7 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
       {"game.rqm", "", false, true, true},
       {"junk.rqm", "Файл " + (dir / "junk.rqm") + " непонятного формата", false, false, false},
       {"v7.rqm", "", true, false, false},
-      {"short.rqm", "Read beyond end of file", true, false, true},
+      {"short.rqm", Eof(dir / "short.rqm"), true, false, true},
       {"missing.rqm", "Cannot open file \"" + (dir / "missing.rqm") + "\". No such file or directory",
        false, false, false},
   };
@@ -436,7 +440,7 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
   WriteAll(dir / "junk.rqm", "XYZ\x01");
   WriteAll(dir / "v7.rqm", "RQM\x07");
   WriteAll(dir / "game.txt", "#BEGIN -3 4\nportal 1\nc to [8/8]\n#BEGIN 5 5\nTerrain 1\n");
-  const std::string eof = "Read beyond end of file", failed = "Input/output error";
+  const std::string failed = "Input/output error";
   struct Case {
     std::string name;
     std::string file;
@@ -457,8 +461,9 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
        "Файл " + (dir / "junk.rqm") + " непонятного формата", false, "previous.rqm", true, kept},
       {"a later version", dir / "v7.rqm", 0, 0,
        "Файл " + (dir / "v7.rqm") + " непонятного формата", false, "previous.rqm", true, kept},
-      {"empty", dir / "empty.rqm", 0, 0, eof, false, "previous.rqm", true, kept},
-      {"shorter than the header", dir / "short.rqm", 0, 0, eof, false, "previous.rqm", true, kept},
+      {"empty", dir / "empty.rqm", 0, 0, Eof(dir / "empty.rqm"), false, "previous.rqm", true, kept},
+      {"shorter than the header", dir / "short.rqm", 0, 0, Eof(dir / "short.rqm"), false,
+       "previous.rqm", true, kept},
       {"the first read fails", dir / "other.rqm", 1, 0, failed, false, "previous.rqm", true, kept},
       {"a read fails part-way", dir / "other.rqm", 3, 5, failed, false, "previous.rqm", true, kept},
       {"a read fails at the last piece", dir / "other.rqm", static_cast<int>((whole.size() + 4) / 5), 5,
@@ -470,7 +475,8 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
       {"read whole", dir / "other.rqm", 0, 0, "", true, dir / "other.rqm", false, {{-3, 4, 9, 9}}},
       {"read whole in small pieces", dir / "other.rqm", 0, 3, "", true, dir / "other.rqm", false,
        {{-3, 4, 9, 9}}},
-      {"ends early", dir / "cut.rqm", 0, 0, eof, true, dir / "cut.rqm", false, {{-3, 4, 9, 9}}},
+      {"ends early", dir / "cut.rqm", 0, 0, Eof(dir / "cut.rqm"), true, dir / "cut.rqm", false,
+       {{-3, 4, 9, 9}}},
       {"a game file", dir / "game.txt", 0, 0, "", true, "previous.rqm", true, {{-3, 4, 8, 8}}},
       {"a file that fails every read", "/proc/self/mem", 0, 0,
        "Read error on file \"/proc/self/mem\". Input/output error", false, "previous.rqm", true,
@@ -544,7 +550,7 @@ TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
       // The first read tells the format; the import's first read is the second.
       {"a game file's read fails after its first block", dir / "game.txt", 3, 32, failed, false,
        true, 1, false, true},
-      {"shorter than the header", dir / "short.rqm", 0, 0, "Read beyond end of file", true, false,
+      {"shorter than the header", dir / "short.rqm", 0, 0, Eof(dir / "short.rqm"), true, false,
        0, true, false},
       {"read whole", dir / "other.rqm", 0, 0, "", true, true, 1, true, false},
   };

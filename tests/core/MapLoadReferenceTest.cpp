@@ -231,7 +231,7 @@ TEST(MapLoadReferenceTest, CutOffFilesKeepWhatWasRead) {
       std::string name = "old";
       const TLoadResult r = map.LoadFromFile("cut.rqm", name, fs);
       EXPECT_TRUE(r.opened);
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.message.c_str())), "Read beyond end of file");
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.message.c_str())), "Read beyond end of file \"cut.rqm\"");
       EXPECT_EQ(name, "cut.rqm");
       const TReference want = ReadSimply(c.file, base);
       EXPECT_FALSE(want.complete);

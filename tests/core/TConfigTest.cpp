@@ -194,6 +194,7 @@ TEST_F(TConfigTest, UnreadableFileIsReported) {
       error = u8"Cannot open file \"config.cfg\". Permission denied";
       return nullptr;
     }
+    std::optional<TFileStamp> Stamp(const std::string&) const override { return std::nullopt; }
     std::unique_ptr<TWriteFile> CreateTemp(const std::string&, std::string&, Utf8&) override {
       return nullptr;
     }

@@ -63,6 +63,9 @@ class TFaultyFileSystem final : public TFileSystem {
   }
 
   bool Exists(const std::string& path) const override { return LocalFileSystem().Exists(path); }
+  std::optional<TFileStamp> Stamp(const std::string& path) const override {
+    return LocalFileSystem().Stamp(path);
+  }
   std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) override {
     auto inner = LocalFileSystem().OpenRead(path, error);
     if (!inner) return nullptr;

@@ -246,13 +246,13 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
     int failReadAt = 0;  // of the test file system; 0: every read succeeds
     size_t readPiece = 0;
   };
-  const std::string eof = "Read beyond end of file";
+  auto eof = [](const std::string& file) { return "Read beyond end of file \"" + file + "\""; };
   const Case cases[] = {
       {work / "missing.rqm",
        "Cannot open file \"" + (work / "missing.rqm") + "\". No such file or directory"},
       {work / "junk.rqm", "Файл " + (work / "junk.rqm") + " непонятного формата"},
-      {work / "empty.rqm", eof},
-      {work / "short.rqm", eof},
+      {work / "empty.rqm", eof(work / "empty.rqm")},
+      {work / "short.rqm", eof(work / "short.rqm")},
       {"/proc/self/mem", "Read error on file \"/proc/self/mem\". Input/output error"},
       {other, "Input/output error", 1},
       {other, "Input/output error", 20, 16},
@@ -317,7 +317,8 @@ TEST_F(FilesTest, LoadOfAFileThatEndsEarlyKeepsWhatItHolds) {
   WriteAll(work / "cut.rqm", whole.substr(0, whole.find("second") + 2));
   dialogs.openAnswers = {Files({work / "cut.rqm"})};
   Load();
-  EXPECT_EQ(dialogs.messages, QStringList{"Read beyond end of file"});
+  EXPECT_EQ(dialogs.messages,
+            QStringList{PathToQString("Read beyond end of file \"" + (work / "cut.rqm") + "\"")});
   EXPECT_EQ(map().GetTerrain(3, 4), 3u);
   EXPECT_EQ(map().Lines(3, 4), (Texts{"first"}));
   EXPECT_TRUE(map().IsUnexplored(1, 1));

@@ -90,7 +90,7 @@ TEST_F(StartupTest, DamagedMapIsReportedAndStartUpGoesOn) {
   WriteAll(work / "map.rqm", "RQM\x01\x81");
   auto form = Start();
   ASSERT_EQ(dialogs.messages.size(), 1);
-  EXPECT_EQ(dialogs.messages[0], "Read beyond end of file");
+  EXPECT_EQ(dialogs.messages[0].toStdString(), "Read beyond end of file \"" + (work / "map.rqm") + "\"");
   EXPECT_TRUE(form->Timer1.isActive());
 }
 
