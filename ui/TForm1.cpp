@@ -68,8 +68,14 @@ void TForm1::FormCreate() {
   View.Updating = true;
   SetDefaultSettings(Settings);
   Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
-  if (!Settings.FileName.empty() && Files_.Exists(Settings.FileName))
-    Report(Map_->LoadFromFile(Settings.FileName, Settings.FileName, Files_).message);
+  if (!Settings.FileName.empty() && Files_.Exists(Settings.FileName)) {
+    // As the load command: a file this program cannot read, or of a later
+    // version, is said so, and its name stays so that a save asks first.
+    const std::string path = Settings.FileName;
+    const TLoadResult result = Map_->LoadWholeMap(path, Settings.FileName, Files_);
+    KnownFiles_.Loaded(path, result.recognised, Files_);
+    Report(result.message);
+  }
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
   Redraw(TChange::Settings);
@@ -86,11 +92,7 @@ QString TForm1::SaveQuestion() const {
   return ToQString(u8"Сохранить текущую карту ") + PathToQString(Settings.FileName);
 }
 
-bool TForm1::SaveCurrentMap() {
-  const TSaveResult saved = Map_->SaveToFile(Settings.FileName, Settings.FileName, Files_);
-  Report(saved.message);
-  return saved.saved;
-}
+bool TForm1::SaveCurrentMap() { return SaveMapTo(Settings.FileName); }
 
 bool TForm1::FormClose() {
   CommitDescription();

@@ -9,6 +9,7 @@
 
 #include "core/Settings.h"
 #include "core/TConfig.h"
+#include "core/rules/TKnownFiles.h"
 #include "ui/TChange.h"
 #include "ui/TDialogs.h"
 #include "ui/TToolBar.h"
@@ -148,8 +149,13 @@ class TForm1 : public QWidget {
   // "Сохранить текущую карту " and the current map file.
   QString SaveQuestion() const;
   // Saves the map to the current map file; false, with the error shown,
-  // when it could not be written.
+  // when it could not be written or the user would not replace the file.
   bool SaveCurrentMap();
+  // Saves the map to `path`, asking first when the file there was not read
+  // or was changed by another program; false when nothing was written.
+  bool SaveMapTo(const std::string& path);
+  // True, with the reason shown, when a chosen file cannot be a map file.
+  bool RefusedPath(const QStringList& chosen);
   // Before the map is replaced: false when the user keeps it, or when saving
   // it failed.
   bool SaveBeforeReplacing();
@@ -167,6 +173,7 @@ class TForm1 : public QWidget {
   int WheelAngle_ = 0;  // the part of a wheel notch turned so far
   TDialogs& Dialogs_;
   TFileSystem& Files_;
+  TKnownFiles KnownFiles_;
   std::unique_ptr<TMap> Map_;
   TFormImages Images_;
 };

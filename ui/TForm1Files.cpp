@@ -18,7 +18,28 @@ void TForm1::BitBtn2Click() {
   const QString chosen =
       Dialogs_.SaveFileName(this, PathToQString(Settings.FileName), MapFilter());
   if (chosen.isEmpty()) return;
-  Report(Map_->SaveToFile(MapSaveName(QStringToPath(chosen)), Settings.FileName, Files_).message);
+  const std::string path = MapSaveName(QStringToPath(chosen));
+  if (const auto problem = MapPathProblem(path)) return Report(*problem);
+  SaveMapTo(path);
+}
+
+bool TForm1::SaveMapTo(const std::string& path) {
+  if (const auto question = KnownFiles_.QuestionBeforeSaving(path, Files_))
+    if (!Dialogs_.Confirm(this, ToQString(*question))) return false;
+  const TSaveResult saved = Map_->SaveToFile(path, Settings.FileName, Files_);
+  Report(saved.message);
+  if (saved.saved) KnownFiles_.Saved(path, Files_);
+  return saved.saved;
+}
+
+bool TForm1::RefusedPath(const QStringList& chosen) {
+  for (const QString& file : chosen) {
+    if (const auto problem = MapPathProblem(QStringToPath(file))) {
+      Report(*problem);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TForm1::SaveBeforeReplacing() {
@@ -37,11 +58,12 @@ bool TForm1::SaveBeforeReplacing() {
 void TForm1::BitBtn3Click() {
   CommitDescription();
   const QStringList chosen = Dialogs_.OpenFileNames(this, MapFilter());
-  if (chosen.isEmpty() || !SaveBeforeReplacing()) return;
+  if (chosen.isEmpty() || RefusedPath(chosen.mid(0, 1)) || !SaveBeforeReplacing()) return;
   // A file that cannot be read leaves this map, its name, its state, its
   // links and its route as they are.
-  const TLoadResult result =
-      Map_->LoadWholeMap(QStringToPath(chosen.front()), Settings.FileName, Files_);
+  const std::string path = QStringToPath(chosen.front());
+  const TLoadResult result = Map_->LoadWholeMap(path, Settings.FileName, Files_);
+  KnownFiles_.Loaded(path, result.recognised, Files_);
   Report(result.message);
   if (!result.recognised) return;
   ShowRouteTime(std::nullopt);  // the new map has no route
@@ -52,13 +74,15 @@ void TForm1::BitBtn1Click() {
   CommitDescription();
   Dialogs_.ShowMessage(this, ToQString(u8"На текущую карту будут наложены новые карты из файлов"));
   const QStringList chosen = Dialogs_.OpenFileNames(this, MapFilter());
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty() || RefusedPath(chosen)) return;
   // Each own-format file read marks the map unmodified, but the merged map
   // is saved nowhere: edits made before it, and imports, must still be
   // offered for saving at close.
   bool modified = Map_->Modified;
   for (const QString& file : chosen) {
-    const TLoadResult result = Map_->LoadFromFile(QStringToPath(file), Settings.FileName, Files_);
+    const std::string path = QStringToPath(file);
+    const TLoadResult result = Map_->LoadFromFile(path, Settings.FileName, Files_);
+    KnownFiles_.Loaded(path, result.Read() && result.recognised, Files_);
     modified = modified || Map_->Modified;
     Report(result.message);
     if (!result.Read()) break;  // the files after it are not read

@@ -243,6 +243,13 @@ size_t TByteReader::GetBlock(char* dst, size_t n, Utf8& error) {
 
 bool TByteReader::GetLine(std::string& line, Utf8& error, size_t limit) {
   line.clear();
+  const auto tooLong = [&] {
+    error = u8"Файл " + PathToUtf8(path_) + u8" повреждён: строка длиннее " +
+            U8(std::to_string(limit)) + u8" байт";
+    return false;
+  };
+  // Room for the CR of a CR LF, which is not part of the line.
+  const size_t cap = limit == SIZE_MAX ? limit : limit + 1;
   for (;;) {
     if (pos_ == len_ && !Fill(error)) {
       if (failed_) return false;
@@ -253,11 +260,7 @@ bool TByteReader::GetLine(std::string& line, Utf8& error, size_t limit) {
     const char* start = buf_ + pos_;
     const void* hit = std::memchr(start, '\n', len_ - pos_);
     const size_t n = hit ? static_cast<size_t>(static_cast<const char*>(hit) - start) : len_ - pos_;
-    if (n > limit - line.size()) {
-      error = u8"Файл " + PathToUtf8(path_) + u8" повреждён: строка длиннее " +
-              U8(std::to_string(limit)) + u8" байт";
-      return false;
-    }
+    if (n > cap - line.size()) return tooLong();
     line.append(start, n);
     pos_ += n;
     if (hit) {
@@ -266,7 +269,7 @@ bool TByteReader::GetLine(std::string& line, Utf8& error, size_t limit) {
     }
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
+  return line.size() <= limit || tooLong();
 }
 
 TSafeWriter::TSafeWriter(TFileSystem& fs, std::string target)

@@ -9,4 +9,9 @@ std::string MapSaveName(std::string chosen) {
   return chosen;
 }
 
+std::optional<Utf8> MapPathProblem(const std::string& path) {
+  if (path.find_first_of("\r\n") == std::string::npos) return std::nullopt;
+  return u8"Путь к файлу карты не может содержать перевод строки: " + PathToUtf8(path);
+}
+
 }  // namespace vr

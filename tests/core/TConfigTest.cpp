@@ -170,6 +170,33 @@ TEST_F(TConfigTest, BadIntegerStopsReadingThere) {
   }
 }
 
+// A line that runs on for ever (a damaged file) ends the reading like a
+// bad value: what came before stays, the rest keeps its defaults. A long
+// line that still ends is read as usual.
+TEST_F(TConfigTest, OverlongLineStopsReadingThere) {
+  struct Case {
+    const char* name;
+    size_t length;  // of the line between Scale and Danger
+    bool read;
+  };
+  const Case cases[] = {{"64 KiB", 64 << 10, true},
+                        {"one byte more", (64 << 10) + 1, false},
+                        {"a megabyte", 1 << 20, false}};
+  for (const Case& c : cases) {
+    SetDefaultSettings(settings);
+    settings.Scale = 20;
+    const TConfigResult r = Load("ShowGrid=0\r\nScale=30\r\n" + std::string(c.length, 'x') +
+                                 "\r\nDanger=9\r\n");
+    EXPECT_EQ(r.ok, c.read) << c.name;
+    EXPECT_EQ(Bytes(r.message),
+              c.read ? "" : "Файл " + (dir / "config.cfg") + " повреждён: строка длиннее 65536 байт")
+        << c.name;
+    EXPECT_FALSE(settings.ShowGrid) << c.name;
+    EXPECT_EQ(settings.Scale, 30) << c.name;
+    EXPECT_EQ(settings.Danger, c.read ? 9 : 7) << c.name;
+  }
+}
+
 TEST_F(TConfigTest, ThirtyTwoBitLimitsAreAccepted) {
   Load("ColorRiver=2147483647\nColorRock=-214748364\n");
   EXPECT_EQ(settings.ColorRiver, 2147483647);

@@ -287,6 +287,56 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
   EXPECT_EQ(back.GetTerrain(6, 6), 1u);
 }
 
+// config.cfg could not keep such a name: the commands refuse it before
+// anything changes.
+TEST_F(FilesTest, PathsWithLineBreaksAreRefused) {
+  CurrentMap();
+  Cell(map(), 6, 6, 1);
+  const std::string broken = work / "two\nlines.rqm";
+  const std::string good = MapFile("good.rqm", [](TMap& m) { Cell(m, 3, 4, 3); });
+  WriteAll(broken, ReadAll(good));
+  auto Refusal = [](const std::string& path) {
+    return PathToQString("Путь к файлу карты не может содержать перевод строки: " + path);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    QStringList messages;
+  };
+  const Case cases[] = {
+      {"load",
+       [&] {
+         dialogs.openAnswers = {Files({broken})};
+         Load();
+       },
+       {Refusal(broken)}},
+      {"merge",
+       [&] {
+         dialogs.openAnswers = {Files({good, broken})};
+         Merge();
+       },
+       {kMergeMessage, Refusal(broken)}},
+      {"save",
+       [&] {
+         dialogs.saveAnswers = {PathToQString(work / "new\nmap")};
+         Save();
+       },
+       {Refusal(work / "new\nmap.rqm")}},
+  };
+  for (const Case& c : cases) {
+    dialogs.messages.clear();
+    dialogs.questions.clear();
+    c.command();
+    EXPECT_EQ(dialogs.messages, c.messages) << c.name;
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << c.name;
+    EXPECT_EQ(form->Settings.FileName, work / "current.rqm") << c.name;
+    EXPECT_TRUE(map().IsUnexplored(3, 4)) << c.name;
+    EXPECT_EQ(map().GetTerrain(6, 6), 1u) << c.name;
+    EXPECT_TRUE(map().Modified) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(work / "new\nmap.rqm"));
+}
+
 // The route and its time in the status bar belong to the map they were
 // found on.
 TEST_F(FilesTest, RouteStaysUnlessTheMapIsReplaced) {

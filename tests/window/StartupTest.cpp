@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <functional>
 #include <memory>
 
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
+#include "ui/QtText.h"
 #include "ui/TForm1.h"
 
 namespace vr {
@@ -17,12 +21,19 @@ using test::WriteAll;
 class StartupTest : public ::testing::Test {
  protected:
   std::unique_ptr<TForm1> Start() {
-    auto form = std::make_unique<TForm1>(dialogs);
+    auto form = std::make_unique<TForm1>(dialogs, files);
     form->resize(1000, 700);
     return form;
   }
+  // Closes the window as its close box does; true when it closed.
+  static bool Close(TForm1& form) {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(&form, &event);
+    return event.isAccepted();
+  }
   test::TWorkDir work;
   test::TFakeDialogs dialogs;
+  test::TFaultyFileSystem files;
 };
 
 TEST_F(StartupTest, WithoutConfigTheDefaultsStand) {
@@ -92,6 +103,120 @@ TEST_F(StartupTest, DamagedMapIsReportedAndStartUpGoesOn) {
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_EQ(dialogs.messages[0].toStdString(), "Read beyond end of file \"" + (work / "map.rqm") + "\"");
   EXPECT_TRUE(form->Timer1.isActive());
+}
+
+// Whatever lies in place of the map, the window comes up and says why the
+// map was not read; a save into that file asks first, and "Нет" keeps the
+// window open with the edits.
+TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
+  const std::string map = work / "map.rqm";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int failReadAt;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(map.c_str(), 0644), 0); }, 0,
+       "Cannot open file \"" + map + "\". Not a regular file"},
+      {"a later version", [&] { WriteAll(map, "RQM\x02 of a newer program"); }, 0,
+       "Файл " + map + " непонятного формата"},
+      {"no known format", [&] { WriteAll(map, "XYZ\x01"); }, 0, "Файл " + map + " непонятного формата"},
+      {"shorter than its header", [&] { WriteAll(map, "RQ"); }, 0,
+       "Read beyond end of file \"" + map + "\""},
+      {"a read error", [&] { WriteAll(map, "RQM\x01 and much more"); }, 1, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(map);
+    std::filesystem::remove(work / "config.cfg");
+    c.make();
+    const std::optional<TFileStamp> before = LocalFileSystem().Stamp(map);
+    dialogs.messages.clear();
+    dialogs.questions.clear();
+    files.FailRead(c.failReadAt);
+    auto form = Start();
+    files.FailRead(0);
+    EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.message)});
+    EXPECT_TRUE(form->Timer1.isActive());
+    EXPECT_EQ(form->Settings.FileName, map);
+    form->Map().SetRoad(1, 1, true);
+
+    dialogs.answers = {true, false};  // save it, but not over that file
+    EXPECT_FALSE(Close(*form));
+    EXPECT_EQ(dialogs.questions,
+              QStringList({PathToQString("Сохранить текущую карту " + map),
+                           PathToQString("Файл " + map + " не был прочитан. Заменить его?")}));
+    EXPECT_EQ(LocalFileSystem().Stamp(map), before) << "untouched";
+    EXPECT_TRUE(form->Map().Modified);
+    EXPECT_FALSE(std::filesystem::exists(work / "config.cfg"));
+
+    if (std::string(c.name) == "a FIFO") continue;  // never replaced: see FileLayer
+    dialogs.answers = {true, true};
+    EXPECT_TRUE(Close(*form));
+    EXPECT_EQ(ReadAll(map).substr(0, 4), "RQM\x01");
+    EXPECT_FALSE(form->Map().Modified);
+  }
+}
+
+TEST_F(StartupTest, ConfigThatIsNoRegularFileIsReportedAndTheDefaultsStand) {
+  const std::string config = work / "config.cfg";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(config.c_str(), 0644), 0); }},
+      {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", config); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(config);
+    c.make();
+    dialogs.messages.clear();
+    auto form = Start();
+    EXPECT_EQ(dialogs.messages,
+              QStringList{PathToQString("Cannot open file \"" + config + "\". Not a regular file")});
+    EXPECT_EQ(form->Settings.Scale, 20);
+    EXPECT_EQ(form->Settings.FileName, work / "map.rqm");
+    EXPECT_TRUE(form->Timer1.isActive());
+  }
+}
+
+// Another program (another copy of this one, say) saved the map since this
+// one read it: its edits are not replaced without asking.
+TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
+  const std::string map = work / "map.rqm";
+  {
+    TMap first;
+    first.SetUnexplored(2, 2, false);
+    std::string ignored;
+    ASSERT_TRUE(first.SaveToFile(map, ignored).saved);
+  }
+  auto form = Start();
+  form->Map().SetRoad(1, 1, true);
+  dialogs.answers = {true};
+  ASSERT_TRUE(form->FormClose()) << "its own file, unchanged: no question";
+  ASSERT_EQ(dialogs.questions.size(), 1);
+
+  form->Map().SetRoad(1, 1, false);
+  {
+    TMap other;
+    other.SetUnexplored(5, 5, false);
+    std::string ignored;
+    ASSERT_TRUE(other.SaveToFile(map, ignored).saved);
+  }
+  const std::string theirs = ReadAll(map);
+  dialogs.questions.clear();
+  dialogs.answers = {true, false};
+  EXPECT_FALSE(Close(*form));
+  EXPECT_EQ(dialogs.questions,
+            QStringList({PathToQString("Сохранить текущую карту " + map),
+                         PathToQString("Файл " + map + " изменён другой программой. Заменить его?")}));
+  EXPECT_EQ(ReadAll(map), theirs);
+  dialogs.answers = {true, true};
+  EXPECT_TRUE(Close(*form));
+  EXPECT_NE(ReadAll(map), theirs);
 }
 
 struct CloseCase {

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "TestFiles.h"
+#include "core/TConfig.h"
+#include "core/map/TMap.h"
+#include "tests/TestText.h"
+
+namespace vr {
+namespace {
+
+using test::ReadAll;
+using test::TTempDir;
+using test::WriteAll;
+
+// A Unix socket bound at `path`, closed at the end of the test.
+class TSocketFile {
+ public:
+  explicit TSocketFile(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~TSocketFile() { ::close(fd_); }
+  bool bound() const { return bound_; }
+
+ private:
+  int fd_;
+  bool bound_ = false;
+};
+
+// Whatever lies where a map or config.cfg should be, reading it neither
+// waits nor reads for ever: anything but a regular file is refused like a
+// file that cannot be opened.
+TEST(FileLayer, OnlyRegularFilesAreOpenedForReading) {
+  TTempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder");
+  const TSocketFile socket(dir / "socket");
+  ASSERT_TRUE(socket.bound());
+  WriteAll(dir / "plain", "RQM");
+  const std::string notRegular = "\". Not a regular file";
+  struct Case {
+    std::string path;
+    std::string message;  // empty: opened
+  };
+  const Case cases[] = {
+      {dir / "fifo", "Cannot open file \"" + (dir / "fifo") + notRegular},
+      {"/dev/zero", "Cannot open file \"/dev/zero" + notRegular},
+      {"/dev/null", "Cannot open file \"/dev/null" + notRegular},
+      {dir / "folder", "Cannot open file \"" + (dir / "folder") + "\". Is a directory"},
+      {dir / "socket", "Cannot open file \"" + (dir / "socket") + "\". No such device or address"},
+      {dir / "missing", "Cannot open file \"" + (dir / "missing") + "\". No such file or directory"},
+      {dir / "plain", ""},
+  };
+  for (const Case& c : cases) {
+    Utf8 error;
+    const std::unique_ptr<TReadFile> file = LocalFileSystem().OpenRead(c.path, error);
+    EXPECT_EQ(file != nullptr, c.message.empty()) << c.path;
+    EXPECT_EQ(Bytes(error), c.message) << c.path;
+  }
+}
+
+// Every reader goes the same way: the start-up load, the load and merge
+// commands, the game import and config.cfg.
+TEST(FileLayer, EveryReaderRefusesAFifoAndADevice) {
+  TTempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  for (const std::string& path : {dir / "fifo", std::string("/dev/zero")}) {
+    const std::string message = "Cannot open file \"" + path + "\". Not a regular file";
+    TMap map;
+    std::string name = "current.rqm";
+    TLoadResult r = map.LoadFromFile(path, name);
+    EXPECT_FALSE(r.opened) << path;
+    EXPECT_EQ(Bytes(r.message), message);
+    r = map.LoadWholeMap(path, name);
+    EXPECT_FALSE(r.recognised) << path;
+    EXPECT_EQ(Bytes(r.message), message);
+    EXPECT_EQ(Bytes(map.ImportGameMap(path).message), message);
+    EXPECT_EQ(name, "current.rqm");
+    TSettings settings;
+    TViewState view;
+    const TConfigResult config = TConfig().LoadFromFile(path, settings, view);
+    EXPECT_FALSE(config.ok);
+    EXPECT_EQ(Bytes(config.message), message);
+  }
+}
+
+TEST(FileLayer, StampsTellTheStatesOfAFileApart) {
+  TTempDir dir;
+  const std::string path = dir / "map.rqm";
+  EXPECT_FALSE(LocalFileSystem().Stamp(path));
+  WriteAll(path, "first");
+  const std::optional<TFileStamp> first = LocalFileSystem().Stamp(path);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->size, 5);
+  EXPECT_EQ(LocalFileSystem().Stamp(path), first) << "nothing happened to it";
+  WriteAll(path, "second");
+  EXPECT_NE(LocalFileSystem().Stamp(path), first) << "rewritten";
+  const std::optional<TFileStamp> second = LocalFileSystem().Stamp(path);
+  WriteAll(dir / "other", "second");
+  std::filesystem::rename(dir / "other", path);
+  EXPECT_NE(LocalFileSystem().Stamp(path), second) << "replaced by another file";
+}
+
+// A save through a link writes the file it leads to, also when that file
+// does not exist yet; the link stays a link.
+TEST(FileLayer, SaveWritesThroughLinks) {
+  TTempDir dir;
+  std::filesystem::create_directory(dir / "real");
+  struct Case {
+    const char* name;
+    std::string link;
+    std::string target;  // where the bytes must land
+  };
+  std::filesystem::create_symlink("real/dangling.rqm", dir / "relative");
+  std::filesystem::create_symlink(dir / "real/absolute.rqm", dir / "absolute");
+  std::filesystem::create_symlink("relative2", dir / "chain");
+  std::filesystem::create_symlink("real/chained.rqm", dir / "relative2");
+  WriteAll(dir / "real/existing.rqm", "old");
+  std::filesystem::create_symlink("real/existing.rqm", dir / "existing");
+  const Case cases[] = {
+      {"a dangling relative link", dir / "relative", dir / "real/dangling.rqm"},
+      {"a dangling absolute link", dir / "absolute", dir / "real/absolute.rqm"},
+      {"a chain of links", dir / "chain", dir / "real/chained.rqm"},
+      {"a link to an existing file", dir / "existing", dir / "real/existing.rqm"},
+  };
+  TMap map;
+  map.SetUnexplored(1, 1, false);
+  for (const Case& c : cases) {
+    std::string fileName;
+    const TSaveResult r = map.SaveToFile(c.link, fileName);
+    EXPECT_TRUE(r.saved) << c.name << ": " << Bytes(r.message);
+    EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << c.name;
+    EXPECT_EQ(ReadAll(c.target).substr(0, 4), "RQM\x01") << c.name;
+    EXPECT_EQ(fileName, c.link) << c.name << ": the name the user knows";
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
+                          std::filesystem::directory_iterator()),
+            4)
+      << "no temporary file is left";
+
+  std::filesystem::create_symlink("loop2", dir / "loop1");
+  std::filesystem::create_symlink("loop1", dir / "loop2");
+  std::string fileName = "before";
+  const TSaveResult r = map.SaveToFile(dir / "loop1", fileName);
+  EXPECT_FALSE(r.saved);
+  EXPECT_NE(Bytes(r.message).find("Too many levels of symbolic links"), std::string::npos)
+      << Bytes(r.message);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop1"));
+  EXPECT_EQ(fileName, "before");
+}
+
+// The rename that replaces a file needs only the folder's permission; a
+// file the user may not write is not replaced behind its back.
+TEST(FileLayer, SaveDoesNotReplaceAFileTheUserMayNotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  TTempDir dir;
+  const std::string path = dir / "map.rqm";
+  WriteAll(path, "a map I keep");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  TMap map;
+  map.Modified = true;
+  std::string fileName = "before";
+  const TSaveResult r = map.SaveToFile(path, fileName);
+  EXPECT_FALSE(r.saved);
+  EXPECT_EQ(Bytes(r.message), "Cannot create file \"" + path + "\". Permission denied");
+  EXPECT_EQ(ReadAll(path), "a map I keep");
+  EXPECT_TRUE(map.Modified);
+  EXPECT_EQ(fileName, "before");
+  EXPECT_EQ(dir.EntryCount(), 1);
+}
+
+}  // namespace
+}  // namespace vr
