@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -264,6 +265,27 @@ TEST_F(StartupTest, MapThatCannotBeWrittenKeepsTheWindowOpen) {
   QCloseEvent again;
   QCoreApplication::sendEvent(form.get(), &again);
   EXPECT_TRUE(again.isAccepted());
+}
+
+TEST_F(StartupTest, ReadOnlyMapIsNotReplacedAndTheWindowStaysOpen) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const std::string map = work / "map.rqm";
+  {
+    TMap first;
+    first.SetUnexplored(2, 2, false);
+    std::string ignored;
+    ASSERT_TRUE(first.SaveToFile(map, ignored).saved);
+  }
+  ASSERT_EQ(::chmod(map.c_str(), 0444), 0);
+  const std::string before = ReadAll(map);
+  auto form = Start();
+  form->Map().SetRoad(1, 1, true);
+  dialogs.answers = {true};
+  EXPECT_FALSE(Close(*form));
+  EXPECT_EQ(dialogs.messages,
+            QStringList{PathToQString("Cannot create file \"" + map + "\". Permission denied")});
+  EXPECT_EQ(ReadAll(map), before);
+  EXPECT_TRUE(form->Map().Modified);
 }
 
 TEST_F(StartupTest, ConfigThatCannotBeWrittenIsReportedAndTheCloseGoesOn) {
