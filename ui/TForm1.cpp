@@ -97,8 +97,9 @@ bool TForm1::SaveCurrentMap() { return SaveMapTo(Settings.FileName); }
 bool TForm1::FormClose() {
   CommitDescription();
   // A map that could not be written stays in memory; the user can save it
-  // elsewhere.
-  if (Map_->Modified && Dialogs_.Confirm(this, SaveQuestion()) && !SaveCurrentMap()) return false;
+  // elsewhere. "Отмена" keeps the program open, as for a user who sees a
+  // file name there that is not the one meant.
+  if (!SaveBeforeReplacing()) return false;
   Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
   Timer1.stop();
   return true;

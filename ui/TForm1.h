@@ -9,6 +9,7 @@
 
 #include "core/Settings.h"
 #include "core/TConfig.h"
+#include "core/rules/MapMerge.h"
 #include "core/rules/TKnownFiles.h"
 #include "ui/TChange.h"
 #include "ui/TDialogs.h"
@@ -60,10 +61,12 @@ class TForm1 : public QWidget {
   bool FormClose();
   void BitBtn7Click();  // the settings dialog
 
-  // Map files: save, load in place of this map, lay others over it.
+  // Map files: save, load in place of this map, lay others over it, or
+  // fill only what this map has unexplored from them.
   void BitBtn2Click();
   void BitBtn3Click();
   void BitBtn1Click();
+  void fill1Click();
 
   // The one way to bring the screen up to date after a change: runs exactly
   // the redraws that kind of change needs, in the order the window needs.
@@ -121,6 +124,7 @@ class TForm1 : public QWidget {
   QMenu* PopupMenu1 = nullptr;
   QAction* test1 = nullptr;
   QAction* work1 = nullptr;
+  QAction* fill1 = nullptr;  // "Дополнить карту...", after the jumps
   std::array<QAction*, 5> N00{};  // N001 .. N005
 
  protected:
@@ -156,8 +160,9 @@ class TForm1 : public QWidget {
   bool SaveMapTo(const std::string& path);
   // True, with the reason shown, when a chosen file cannot be a map file.
   bool RefusedPath(const QStringList& chosen);
-  // Before the map is replaced: false when the user keeps it, or when saving
-  // it failed.
+  void MergeCommand(TMergeMode mode);
+  // Before the map is replaced or the program closes: asks whether to save
+  // a modified map; false when the user cancels, or when saving failed.
   bool SaveBeforeReplacing();
 
   void BuildControls();

@@ -1,6 +1,7 @@
 // The map file commands of the tool strip: save the map, load another in its
 // place, lay other maps over it.
 #include "core/rules/FileCommands.h"
+#include "core/rules/MapMerge.h"
 #include "ui/QtText.h"
 #include "ui/TForm1.h"
 
@@ -67,27 +68,34 @@ void TForm1::BitBtn3Click() {
   Report(result.message);
   if (!result.recognised) return;
   ShowRouteTime(std::nullopt);  // the new map has no route
+  ShowStatusMessage(Status, QString());
   Redraw(TChange::WholeMap);
 }
 
-void TForm1::BitBtn1Click() {
+void TForm1::BitBtn1Click() { MergeCommand(TMergeMode::Overlay); }
+
+void TForm1::fill1Click() { MergeCommand(TMergeMode::Fill); }
+
+void TForm1::MergeCommand(TMergeMode mode) {
   CommitDescription();
   Dialogs_.ShowMessage(this, ToQString(u8"На текущую карту будут наложены новые карты из файлов"));
   const QStringList chosen = Dialogs_.OpenFileNames(this, MapFilter());
   if (chosen.isEmpty() || RefusedPath(chosen)) return;
-  // Each own-format file read marks the map unmodified, but the merged map
-  // is saved nowhere: edits made before it, and imports, must still be
-  // offered for saving at close.
-  bool modified = Map_->Modified;
-  for (const QString& file : chosen) {
-    const std::string path = QStringToPath(file);
-    const TLoadResult result = Map_->LoadFromFile(path, Settings.FileName, Files_);
-    KnownFiles_.Loaded(path, result.Read() && result.recognised, Files_);
-    modified = modified || Map_->Modified;
-    Report(result.message);
-    if (!result.Read()) break;  // the files after it are not read
+  std::vector<std::string> paths;
+  for (const QString& file : chosen) paths.push_back(QStringToPath(file));
+  // The map stays the file it came from: a merge changes the map, not which
+  // file is the player's own.
+  const TMergeResult merged = MergeFiles(*Map_, paths, mode, Files_);
+  for (size_t i = 0; i < merged.loads.size(); ++i) {
+    const TLoadResult& load = merged.loads[i];
+    KnownFiles_.Loaded(paths[i], load.Read() && load.recognised, Files_);
+    Report(load.message);
   }
-  Map_->Modified = modified;
+  const QString done =
+      mode == TMergeMode::Overlay
+          ? ToQString(u8"Объединено файлов: %1, локаций изменено: %2, строк добавлено: %3")
+          : ToQString(u8"Дополнено из файлов: %1, локаций заполнено: %2, строк добавлено: %3");
+  ShowStatusMessage(Status, done.arg(merged.files).arg(merged.locations).arg(merged.lines));
   Redraw(TChange::WholeMap);
 }
 

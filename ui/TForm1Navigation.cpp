@@ -202,6 +202,12 @@ void TForm1::BuildPopupMenu() {
     connect(item, &QAction::triggered, this, [this, item] { N001Click(item); });
     N00[i] = item;
   }
+  fill1 = PopupMenu1->addAction(ToQString(u8"Дополнить карту..."));
+  fill1->setObjectName("fill1");
+  fill1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  // Also without the menu open.
+  addAction(fill1);
+  connect(fill1, &QAction::triggered, this, &TForm1::fill1Click);
 }
 
 void TForm1::ShowPopupMenu(int lx, int ly) {

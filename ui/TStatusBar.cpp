@@ -16,8 +16,8 @@ QLabel* Panel(QWidget* bar, const QString& name, const QString& text) {
   return label;
 }
 
-// The route panel is as wide as its text, so that it never cuts it.
-int RoutePanelWidth(const QLabel* panel) {
+// The panels at the left are as wide as their texts, so that none is cut.
+int FittingWidth(const QLabel* panel) {
   if (panel->isHidden()) return 0;
   const int frame = 2 * panel->frameWidth();
   return panel->fontMetrics().horizontalAdvance(panel->text()) + frame + 8;
@@ -41,6 +41,9 @@ TStatusBar BuildStatusBar(QWidget* form) {
   bar.RoutePanel = Panel(bar.StatusBar1, "StatusPanelRoute", QString());
   bar.RoutePanel->setAlignment(Qt::AlignCenter);
   bar.RoutePanel->hide();
+  bar.MessagePanel = Panel(bar.StatusBar1, "StatusPanelMessage", QString());
+  bar.MessagePanel->setAlignment(Qt::AlignCenter);
+  bar.MessagePanel->hide();
   return bar;
 }
 
@@ -48,9 +51,11 @@ void LayoutStatusBar(TStatusBar& bar, int clientWidth, int clientHeight) {
   bar.StatusBar1->setGeometry(0, clientHeight - TStatusBar::kHeight, clientWidth,
                               TStatusBar::kHeight);
   const int wide = std::max(0, clientWidth - 66);
-  const int route = std::min(RoutePanelWidth(bar.RoutePanel), wide);
+  const int route = std::min(FittingWidth(bar.RoutePanel), wide);
+  const int message = std::min(FittingWidth(bar.MessagePanel), wide - route);
   bar.RoutePanel->setGeometry(0, 0, route, TStatusBar::kHeight);
-  bar.Panels[0]->setGeometry(route, 0, wide - route, TStatusBar::kHeight);
+  bar.MessagePanel->setGeometry(route, 0, message, TStatusBar::kHeight);
+  bar.Panels[0]->setGeometry(route + message, 0, wide - route - message, TStatusBar::kHeight);
   bar.Panels[1]->setGeometry(wide, 0, 32, TStatusBar::kHeight);
   bar.Panels[2]->setGeometry(wide + 32, 0, 32, TStatusBar::kHeight);
 }
@@ -59,6 +64,12 @@ void ShowRouteTime(TStatusBar& bar, std::optional<int> minutes) {
   if (minutes) bar.RoutePanel->setText(ToQString(u8"Путь: ") + QString::number(*minutes) +
                                        ToQString(u8" мин"));
   bar.RoutePanel->setVisible(minutes.has_value());
+  LayoutStatusBar(bar, bar.StatusBar1->width(), bar.StatusBar1->parentWidget()->height());
+}
+
+void ShowStatusMessage(TStatusBar& bar, const QString& text) {
+  bar.MessagePanel->setText(text);
+  bar.MessagePanel->setVisible(!text.isEmpty());
   LayoutStatusBar(bar, bar.StatusBar1->width(), bar.StatusBar1->parentWidget()->height());
 }
 

@@ -113,6 +113,14 @@ class TMap {
   uint8_t GroundByte(int x, int y) const { return ground_[CellIndex(x, y)]; }
   uint8_t SecondByte(int x, int y) const { return second_[CellIndex(x, y)]; }
   uint8_t ThirdByte(int x, int y) const { return third_[CellIndex(x, y)]; }
+  // Puts back the three bytes of an in-range index pair as they were read
+  // from it; Modified is the caller's to decide.
+  void SetCellBytes(int x, int y, uint8_t ground, uint8_t second, uint8_t third) {
+    const int i = CellIndex(x, y);
+    ground_[i] = ground;
+    second_[i] = second;
+    third_[i] = third;
+  }
 
  private:
   // LoadFromFile, or with `whole` LoadWholeMap.

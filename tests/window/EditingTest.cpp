@@ -434,7 +434,7 @@ TEST_F(EditingTest, ClosingWhileTypingKeepsTheText) {
   map().Modified = false;
   form->Description.Memo1->setFocus();
   form->Description.Memo1->setPlainText("typed just before closing");
-  dialogs.answers = {true};
+  dialogs.choices = {TAnswer::Yes};
   ASSERT_TRUE(form->FormClose());
   ASSERT_EQ(dialogs.questions.size(), 1);
   auto saved = std::make_unique<TMap>();

@@ -279,7 +279,7 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
     EXPECT_TRUE(map().IsUnexplored(3, 3)) << c.file;
   }
   // A map that the program kept is still the one closing saves.
-  dialogs.answers = {true};
+  dialogs.choices = {TAnswer::Yes};
   ASSERT_TRUE(form->FormClose());
   TMap back;
   std::string name;
@@ -417,11 +417,10 @@ TEST_F(FilesTest, MergedFilesOverlayInTheDialogsOrder) {
     QStringList files;
     unsigned terrain;
     Texts lines;
-    std::string fileName;
   };
   const Case cases[] = {
-      {"a then b", Files({a, b}), 3u, {"kept", "alpha", "shared", "beta"}, b},
-      {"b then a", Files({b, a}), 2u, {"kept", "shared", "beta", "alpha"}, a},
+      {"a then b", Files({a, b}), 3u, {"kept", "alpha", "shared", "beta"}},
+      {"b then a", Files({b, a}), 2u, {"kept", "shared", "beta", "alpha"}},
   };
   for (const Case& c : cases) {
     form->Map().Clear();
@@ -433,8 +432,8 @@ TEST_F(FilesTest, MergedFilesOverlayInTheDialogsOrder) {
     EXPECT_EQ(map().GetTerrain(5, 5), 2u) << c.name;
     EXPECT_EQ(map().GetTerrain(1, 1), 1u) << c.name << ": a cell no file stores stays";
     EXPECT_EQ(map().Lines(3, 4), c.lines) << c.name;
-    EXPECT_EQ(form->Settings.FileName, c.fileName) << c.name;
-    EXPECT_TRUE(map().Modified) << c.name << ": the edits before the merge are not saved";
+    EXPECT_EQ(form->Settings.FileName, work / "map.rqm") << c.name << ": the map's own file";
+    EXPECT_TRUE(map().Modified) << c.name << ": the merged map is saved nowhere yet";
     EXPECT_EQ(Minimap(3, 4), TerrainColor(c.terrain == 3 ? form->Settings.ColorDesert
                                                          : form->Settings.ColorRiver))
         << c.name;
@@ -470,14 +469,13 @@ TEST_F(FilesTest, MergeThatStopsShowsWhatItMerged) {
             "Cannot open file \"" + (work / "missing.rqm") + "\". No such file or directory");
   EXPECT_EQ(map().GetTerrain(3, 4), 3u);
   EXPECT_TRUE(map().IsUnexplored(5, 5)) << "the files after it are not read";
-  EXPECT_EQ(form->Settings.FileName, a);
+  EXPECT_EQ(form->Settings.FileName, work / "map.rqm");
   EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
   EXPECT_TRUE(PictureIsUpToDate());
 }
 
 // A file that fails to read stops the merge like one that cannot be opened:
-// what was merged before it, and what was read of it, stays and is shown,
-// and the failed file does not become the current map file.
+// what was merged before it, and what was read of it, stays and is shown.
 TEST_F(FilesTest, MergeStopsAtAFileThatFailsToRead) {
   CurrentMap();
   const std::string a = MapFile("a.rqm", [](TMap& m) { Cell(m, 3, 4, 3); });
@@ -510,10 +508,85 @@ TEST_F(FilesTest, MergeStopsAtAFileThatFailsToRead) {
     EXPECT_TRUE(map().IsUnexplored(5, 5)) << "the files after it are not read";
     EXPECT_TRUE(map().IsUnexplored(100, 8)) << "nothing beyond the failed read";
     EXPECT_EQ(map().GetTerrain(-100, 8), c.partial ? 1u : 0u);
-    EXPECT_EQ(map().Modified, c.partial) << "it holds what no file does";
+    EXPECT_TRUE(map().Modified) << "it holds what its own file does not";
     EXPECT_EQ(map().GetTerrain(1, 1), 2u);
-    EXPECT_EQ(form->Settings.FileName, a) << "the last file read";
+    EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
     EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
+    EXPECT_TRUE(PictureIsUpToDate());
+  }
+}
+
+// Swapping maps with a friend: the merge changes my map, not which file is
+// mine, and closing offers to save it into my file.
+TEST_F(FilesTest, MergeThenCloseSavesIntoTheCurrentMapsFile) {
+  CurrentMap();
+  const std::string friendMap = MapFile("friend.rqm", [](TMap& m) {
+    Cell(m, 3, 4, 3);
+    m.SetLines(3, 4, {"their note"});
+  });
+  const std::string theirs = ReadAll(friendMap);
+  dialogs.openAnswers = {Files({friendMap})};
+  Merge();
+  EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
+  EXPECT_TRUE(map().Modified);
+  EXPECT_EQ(form->Status.MessagePanel->text(),
+            QString::fromUtf8("Объединено файлов: 1, локаций изменено: 1, строк добавлено: 1"));
+  EXPECT_TRUE(form->Status.MessagePanel->isVisibleTo(form.get()));
+
+  const QString question = PathToQString("Сохранить текущую карту " + (work / "current.rqm"));
+  dialogs.questions.clear();
+  dialogs.choices = {TAnswer::Cancel};
+  EXPECT_FALSE(form->FormClose());
+  EXPECT_EQ(dialogs.questions, QStringList{question});
+  EXPECT_FALSE(std::filesystem::exists(work / "config.cfg"));
+
+  dialogs.choices = {TAnswer::Yes};
+  EXPECT_TRUE(form->FormClose());
+  EXPECT_EQ(ReadAll(friendMap), theirs) << "the friend's file is untouched";
+  TMap back;
+  std::string name;
+  back.LoadFromFile(work / "current.rqm", name);
+  EXPECT_EQ(back.GetTerrain(3, 4), 3u);
+  EXPECT_EQ(back.GetTerrain(1, 1), 2u);
+  EXPECT_NE(ReadAll(work / "config.cfg").find("FileName=" + (work / "current.rqm") + "\r\n"),
+            std::string::npos);
+}
+
+// "Дополнить карту...": a friend's map fills only what mine has unexplored.
+TEST_F(FilesTest, FillTakesOnlyWhatTheMapHasUnexplored) {
+  CurrentMap();
+  const std::string friendMap = MapFile("friend.rqm", [](TMap& m) {
+    Cell(m, 1, 1, 3);  // mine says grass
+    Cell(m, 3, 4, 1);
+    m.SetLines(1, 1, {"their note"});
+  });
+  ASSERT_EQ(form->PopupMenu1->actions().last(), form->fill1) << "after the existing items";
+  EXPECT_EQ(form->fill1->text(), QString::fromUtf8("Дополнить карту..."));
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+  };
+  const Case cases[] = {
+      {"the menu item", [&] { form->fill1->trigger(); }},
+      {"Ctrl+Shift+M", [&] { QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map().Clear();
+    CurrentMap();
+    dialogs.messages.clear();
+    dialogs.openAnswers = {Files({friendMap})};
+    c.command();
+    EXPECT_EQ(dialogs.messages, QStringList{kMergeMessage});
+    EXPECT_EQ(map().GetTerrain(1, 1), 2u) << "what I know stays";
+    EXPECT_EQ(map().GetTerrain(3, 4), 1u) << "filled";
+    EXPECT_EQ(map().Lines(1, 1), (Texts{"their note"}));
+    EXPECT_EQ(map().PortalLinks().size(), 1u);
+    EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
+    EXPECT_TRUE(map().Modified);
+    EXPECT_EQ(form->Status.MessagePanel->text(),
+              QString::fromUtf8("Дополнено из файлов: 1, локаций заполнено: 1, строк добавлено: 1"));
+    EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorRock));
     EXPECT_TRUE(PictureIsUpToDate());
   }
 }
@@ -540,7 +613,7 @@ TEST_F(FilesTest, GameTextFileIsMergedAtItsPlace) {
     EXPECT_EQ(map().GetTerrain(8, 8), 1u) << c.name;
     EXPECT_EQ(map().PortalLinks().size(), 1u) << c.name << ": links rebuilt after each file";
     EXPECT_TRUE(map().Modified) << c.name << ": the import is still unsaved";
-    EXPECT_EQ(form->Settings.FileName, a) << c.name;
+    EXPECT_EQ(form->Settings.FileName, work / "map.rqm") << c.name;
   }
 }
 

@@ -143,7 +143,8 @@ TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
     EXPECT_EQ(form->Settings.FileName, map);
     form->Map().SetRoad(1, 1, true);
 
-    dialogs.answers = {true, false};  // save it, but not over that file
+    dialogs.choices = {TAnswer::Yes};  // save it,
+    dialogs.answers = {false};         // but not over that file
     EXPECT_FALSE(Close(*form));
     EXPECT_EQ(dialogs.questions,
               QStringList({PathToQString("Сохранить текущую карту " + map),
@@ -153,7 +154,8 @@ TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
     EXPECT_FALSE(std::filesystem::exists(work / "config.cfg"));
 
     if (std::string(c.name) == "a FIFO") continue;  // never replaced: see FileLayer
-    dialogs.answers = {true, true};
+    dialogs.choices = {TAnswer::Yes};
+    dialogs.answers = {true};
     EXPECT_TRUE(Close(*form));
     EXPECT_EQ(ReadAll(map).substr(0, 4), "RQM\x01");
     EXPECT_FALSE(form->Map().Modified);
@@ -196,7 +198,7 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
   }
   auto form = Start();
   form->Map().SetRoad(1, 1, true);
-  dialogs.answers = {true};
+  dialogs.choices = {TAnswer::Yes};
   ASSERT_TRUE(form->FormClose()) << "its own file, unchanged: no question";
   ASSERT_EQ(dialogs.questions.size(), 1);
 
@@ -209,39 +211,44 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
   }
   const std::string theirs = ReadAll(map);
   dialogs.questions.clear();
-  dialogs.answers = {true, false};
+  dialogs.choices = {TAnswer::Yes};
+  dialogs.answers = {false};
   EXPECT_FALSE(Close(*form));
   EXPECT_EQ(dialogs.questions,
             QStringList({PathToQString("Сохранить текущую карту " + map),
                          PathToQString("Файл " + map + " изменён другой программой. Заменить его?")}));
   EXPECT_EQ(ReadAll(map), theirs);
-  dialogs.answers = {true, true};
+  dialogs.choices = {TAnswer::Yes};
+  dialogs.answers = {true};
   EXPECT_TRUE(Close(*form));
   EXPECT_NE(ReadAll(map), theirs);
 }
 
 struct CloseCase {
   const char* name;
-  bool answer;
+  TAnswer answer;
+  bool closes;
   bool mapWritten;
 };
 
+// "Отмена" keeps the program open: the user who sees a file name there that
+// is not the one meant has a way back.
 TEST_F(StartupTest, SavePromptAtClose) {
-  const CloseCase cases[] = {{"yes", true, true}, {"no", false, false}};
+  const CloseCase cases[] = {{"yes", TAnswer::Yes, true, true},
+                             {"no", TAnswer::No, true, false},
+                             {"cancel", TAnswer::Cancel, false, false}};
   for (const CloseCase& c : cases) {
     std::filesystem::remove(work / "map.rqm");
     std::filesystem::remove(work / "config.cfg");
     auto form = Start();
     form->Map().SetTerrain(3, 3, 1);
     dialogs.questions.clear();
-    dialogs.answers = {c.answer};
-    QCloseEvent event;
-    QCoreApplication::sendEvent(form.get(), &event);
-    EXPECT_TRUE(event.isAccepted()) << c.name;
+    dialogs.choices = {c.answer};
+    EXPECT_EQ(Close(*form), c.closes) << c.name;
     ASSERT_EQ(dialogs.questions.size(), 1) << c.name;
     EXPECT_EQ(dialogs.questions[0].toStdString(), "Сохранить текущую карту " + (work / "map.rqm"));
     EXPECT_EQ(std::filesystem::exists(work / "map.rqm"), c.mapWritten) << c.name;
-    EXPECT_TRUE(std::filesystem::exists(work / "config.cfg")) << c.name;
+    EXPECT_EQ(std::filesystem::exists(work / "config.cfg"), c.closes) << c.name;
     EXPECT_EQ(form->Map().Modified, !c.mapWritten) << c.name;
   }
 }
@@ -250,7 +257,7 @@ TEST_F(StartupTest, MapThatCannotBeWrittenKeepsTheWindowOpen) {
   WriteAll(work / "config.cfg", "FileName=" + (work / "gone/map.rqm") + "\r\n");
   auto form = Start();
   form->Map().SetRoad(1, 1, true);
-  dialogs.answers = {true};
+  dialogs.choices = {TAnswer::Yes};
   QCloseEvent event;
   QCoreApplication::sendEvent(form.get(), &event);
   EXPECT_FALSE(event.isAccepted());
@@ -261,7 +268,7 @@ TEST_F(StartupTest, MapThatCannotBeWrittenKeepsTheWindowOpen) {
   EXPECT_EQ(ReadAll(work / "config.cfg"), "FileName=" + (work / "gone/map.rqm") + "\r\n")
       << "config.cfg is not written when the close stops";
   // Answering No at the next close lets it go.
-  dialogs.answers = {false};
+  dialogs.choices = {TAnswer::No};
   QCloseEvent again;
   QCoreApplication::sendEvent(form.get(), &again);
   EXPECT_TRUE(again.isAccepted());
@@ -280,7 +287,7 @@ TEST_F(StartupTest, ReadOnlyMapIsNotReplacedAndTheWindowStaysOpen) {
   const std::string before = ReadAll(map);
   auto form = Start();
   form->Map().SetRoad(1, 1, true);
-  dialogs.answers = {true};
+  dialogs.choices = {TAnswer::Yes};
   EXPECT_FALSE(Close(*form));
   EXPECT_EQ(dialogs.messages,
             QStringList{PathToQString("Cannot create file \"" + map + "\". Permission denied")});
