@@ -54,16 +54,19 @@ TMergeResult MergeFiles(TMap& map, const std::vector<std::string>& files, TMerge
   if (mode == TMergeMode::Fill) map.BuildPortalLinks();
 
   const TCells cellsAfter = CellsOf(map);
+  bool changed = false;
   size_t i = 0;
   for (int y = kMinCoord; y <= kMaxCoord; ++y) {
     for (int x = kMinCoord; x <= kMaxCoord; ++x, ++i) {
-      // Row and column 180 hold bytes of their own that no location shows.
-      const bool location = x < kMaxCoord && y < kMaxCoord;
-      if (location && cellsAfter[i] != cellsBefore[i]) ++result.locations;
+      // Row and column 180 hold bytes of their own that no location shows,
+      // but a save writes them.
+      const bool cellChanged = cellsAfter[i] != cellsBefore[i];
+      changed = changed || cellChanged;
+      if (cellChanged && x < kMaxCoord && y < kMaxCoord) ++result.locations;
       result.lines += static_cast<int>(map.Lines(x, y).size() - linesBefore[i]);
     }
   }
-  map.Modified = wasModified || result.locations > 0 || result.lines > 0;
+  map.Modified = wasModified || changed || result.lines > 0;
   return result;
 }
 
