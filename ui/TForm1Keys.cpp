@@ -1,10 +1,11 @@
 // The keyboard of the main window: the keys of the tool strip's commands and
 // of the zoom, the Tab order, and which controls take the wheel.
-#include <QFocusEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QWheelEvent>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 
 #include "ui/TForm1.h"
 
@@ -82,15 +83,6 @@ void TForm1::ConnectKeys() {
                             Side.eY,        Side.CheckListBox2, Side.cbDanger,
                             Description.Panel7};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-  Edit1->installEventFilter(new TEventHook(this, [this](QObject*, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-      ShowMapFocus(why == Qt::TabFocusReason || why == Qt::BacktabFocusReason);
-    } else if (event->type() == QEvent::FocusOut) {
-      ShowMapFocus(false);
-    }
-    return false;
-  }));
 }
 
 void TForm1::ShowMapFocus(bool shown) {

@@ -1,6 +1,7 @@
 // Moving the current location and the views: the mouse, the keys, the
 // coordinate boxes, the marker, the mark and the context menu.
 #include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -62,7 +63,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::FocusIn) Memo1Enter();
     else if (type == QEvent::FocusOut) Memo1Exit();
   } else if (watched == Edit1) {
-    if (type == QEvent::KeyPress) {
+    if (type == QEvent::FocusIn) {
+      // The map reached by Tab shows that it has the keys.
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      ShowMapFocus(why == Qt::TabFocusReason || why == Qt::BacktabFocusReason);
+    } else if (type == QEvent::FocusOut) {
+      ShowMapFocus(false);
+    } else if (type == QEvent::KeyPress) {
       const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
                               {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
       const int key = static_cast<QKeyEvent*>(event)->key();
