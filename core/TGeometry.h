@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/Settings.h"
 #include "core/TViewState.h"
 
 namespace vr {
@@ -86,6 +87,41 @@ class TGeometry {
 
 // Keeps a view value whose pixel arithmetic could overflow inside the world.
 int TameCoord(int32_t v);
+
+// A pixel of the window's client area.
+struct TPixel {
+  int X = 0, Y = 0;
+  bool operator==(const TPixel&) const = default;
+};
+
+// Zooming stops at the multiples of kScaleStep within kMinScale..kMaxScale.
+inline constexpr int kScaleStep = 5;
+
+// The scale `steps` zoom steps away, in (larger cells) when positive. A scale
+// between two stops, as a typed one may be, goes to the next stop in the
+// zoom's direction; a zoom past the last stop keeps the scale.
+int ZoomedScale(int scale, int steps);
+
+// The view centre that, at `scale`, puts `location` (a column and row as
+// MapPixelToLocation gives them, wrapped or not) under the window pixel `at`
+// of the main map; folded into the world. The centre is whole locations, so
+// the location stays under the pixel while its cell may move by up to a
+// cell less one pixel.
+TLocation CentreKeeping(int clientWidth, int clientHeight, int scale, TLocation location,
+                        TPixel at);
+
+// The window pixel a zoom keeps its location under: the pointer's when it is
+// over the map (above `mapBottom`, where the status bar begins); otherwise
+// the middle of the current location's cell when that is on the map; otherwise
+// the middle of the view centre's.
+TPixel ZoomAnchor(const TGeometry& geometry, const TViewState& view, int mapBottom,
+                  std::optional<TPixel> pointer);
+
+// Changes `scale` by `steps` zoom steps and moves the view centre so that the
+// location under `anchor` stays there. False, changing nothing, when the
+// scale is already at the stop the zoom goes towards.
+bool Zoom(int32_t& scale, TViewState& view, int clientWidth, int clientHeight, int steps,
+          TPixel anchor);
 
 // The minimap: its window pixel (11 + i, 36 + j) shows (MiniLeft + i, MiniTop + j).
 int MiniLeft(const TViewState& view);

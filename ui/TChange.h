@@ -10,7 +10,7 @@ enum class TChange {
   LocationTerrain,  // terrain or explored: both maps and the terrain buttons
   CurrentLocation,  // another location selected on the main map
   View,             // view centre and current location moved together
-  ViewCentre,       // only the view centre moved (the wheel)
+  ViewCentre,       // only the view moved: the wheel, a drag under way, a zoom
   MinimapOrigin,    // the minimap scrolled
   Jump,             // a jump by coordinates: the marker, the boxes, the menu
   WholeMap,         // the map loaded or other maps laid over it

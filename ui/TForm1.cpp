@@ -21,6 +21,7 @@ TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, QWidget* parent)
   resize(742, 580);
   BuildControls();
   ConnectEditing();
+  ConnectKeys();
   connect(ToolBar.BitBtn2, &QToolButton::clicked, this, &TForm1::BitBtn2Click);
   connect(ToolBar.BitBtn3, &QToolButton::clicked, this, &TForm1::BitBtn3Click);
   connect(ToolBar.BitBtn1, &QToolButton::clicked, this, &TForm1::BitBtn1Click);
@@ -127,7 +128,9 @@ void TForm1::RebuildTerrainTiles() {
   for (int t = 0; t < 4; ++t) {
     const TColor c = colors[t];
     Side.Ground[t]->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); "
-                                          "border: 1px solid gray; }")
+                                          "border: 1px solid gray; } "
+                                          "QPushButton:focus { border: 2px solid "
+                                          "palette(highlight); }")
                                       .arg(RedOf(c))
                                       .arg(GreenOf(c))
                                       .arg(BlueOf(c)));
@@ -142,6 +145,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   for (const QRect& r : event->region()) painter.drawImage(r, Images_.Surface, r);
+  PaintMapFocus(painter);
 }
 
 QColor TForm1::ButtonFace() const { return palette().color(QPalette::Button); }

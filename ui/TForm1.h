@@ -92,6 +92,13 @@ class TForm1 : public QWidget {
   void FormMouseWheelDown(int notches);
   void FormMouseWheelUp(int notches);
   void Edit1KeyDown(int key);
+  // A move with the left button held: a drag begun on the main map shows the
+  // view its release would give.
+  void FormMouseDrag(int x, int y);
+  // The scale `steps` stops in (positive) or out, keeping the location under
+  // `pointer` where it is; without the pointer on the map, the current
+  // location.
+  void ZoomView(int steps, std::optional<TPixel> pointer = std::nullopt);
 
   // Navigation.
   void eXChange();
@@ -175,7 +182,18 @@ class TForm1 : public QWidget {
   QColor ButtonFace() const;
   TWindowColors Colors() const;
 
+  // The keyboard: the command and zoom keys, Tab through the side panel, the
+  // wheel over its controls.
+  void ConnectKeys();
+  // The frame round the map while Tab has given it the keys.
+  void PaintMapFocus(QPainter& painter) const;
+  void ShowMapFocus(bool shown);
+  // Puts back the view centre a drag under way has moved.
+  void UndoMapDrag();
+
   int WheelAngle_ = 0;  // the part of a wheel notch turned so far
+  std::optional<TLocation> MapDrag_;  // how far a drag under way moved the view centre
+  bool MapFocusShown_ = false;
   TDialogs& Dialogs_;
   TFileSystem& Files_;
   TKnownFiles KnownFiles_;

@@ -1,6 +1,7 @@
 // Moving the current location and the views: the mouse, the keys, the
 // coordinate boxes, the marker, the mark and the context menu.
 #include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -26,6 +27,7 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
+  if (event->buttons() & Qt::LeftButton) FormMouseDrag(p.x(), p.y());
   FormMouseMove(p.x(), p.y());
 }
 
@@ -43,8 +45,14 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TForm1::wheelEvent(QWheelEvent* event) {
   const int notches = TakeWheelNotches(WheelAngle_, event->angleDelta().y());
-  if (notches < 0) FormMouseWheelDown(-notches);
-  else if (notches > 0) FormMouseWheelUp(notches);
+  if (event->modifiers() & Qt::ControlModifier) {
+    const QPoint p = event->position().toPoint();
+    if (notches != 0) ZoomView(notches, TPixel{p.x(), p.y()});
+  } else if (notches < 0) {
+    FormMouseWheelDown(-notches);
+  } else if (notches > 0) {
+    FormMouseWheelUp(notches);
+  }
   event->ignore();
 }
 
@@ -55,7 +63,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::FocusIn) Memo1Enter();
     else if (type == QEvent::FocusOut) Memo1Exit();
   } else if (watched == Edit1) {
-    if (type == QEvent::KeyPress) {
+    if (type == QEvent::FocusIn) {
+      // The map reached by Tab shows that it has the keys.
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      ShowMapFocus(why == Qt::TabFocusReason || why == Qt::BacktabFocusReason);
+    } else if (type == QEvent::FocusOut) {
+      ShowMapFocus(false);
+    } else if (type == QEvent::KeyPress) {
       const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
                               {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
       const int key = static_cast<QKeyEvent*>(event)->key();
@@ -80,6 +94,7 @@ void TForm1::FocusKeyCatcher() {
   // was typed for.
   Edit1->clear();
   Edit1->setFocus(Qt::MouseFocusReason);
+  ShowMapFocus(false);
 }
 
 void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
@@ -101,6 +116,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
   if (button == Qt::LeftButton) {
     View.CurrentX = WrapCoord(at.X);
     View.CurrentY = WrapCoord(at.Y);
+    MapDrag_ = TLocation{};
     Redraw(TChange::CurrentLocation);
   } else if (button == Qt::RightButton) {
     ShowPopupMenu(WrapCoord(at.X), WrapCoord(at.Y));
@@ -123,7 +139,39 @@ void TForm1::FormMouseMove(int x, int y) {
   }
 }
 
+void TForm1::FormMouseDrag(int x, int y) {
+  if (!MapDrag_) return;
+  const TLocation shown{View.ViewCenterX, View.ViewCenterY};
+  UndoMapDrag();
+  // The release rule, from the view the press left; outside the map a
+  // release moves nothing.
+  if (InMainMap(x, y)) {
+    const TLocation from{View.ViewCenterX, View.ViewCenterY};
+    const TLocation at = Geometry().MapPixelToLocation(x, y);
+    if (DragMap(View, WrapCoord(at.X), WrapCoord(at.Y)))
+      MapDrag_ = TLocation{static_cast<int>(int64_t{from.X} - View.ViewCenterX),
+                           static_cast<int>(int64_t{from.Y} - View.ViewCenterY)};
+  }
+  if (View.ViewCenterX != shown.X || View.ViewCenterY != shown.Y) Redraw(TChange::ViewCentre);
+}
+
+void TForm1::UndoMapDrag() {
+  // Added back rather than remembered, so that the wheel or a zoom during the
+  // drag stays.
+  View.ViewCenterX = static_cast<int32_t>(int64_t{View.ViewCenterX} + MapDrag_->X);
+  View.ViewCenterY = static_cast<int32_t>(int64_t{View.ViewCenterY} + MapDrag_->Y);
+  *MapDrag_ = TLocation{};
+}
+
 void TForm1::FormMouseUp(int x, int y) {
+  // The release decides from the view the press left, as if nothing had been
+  // shown meanwhile; the last picture shown is the one it gives.
+  bool shifted = false;
+  if (MapDrag_) {
+    shifted = *MapDrag_ != TLocation{};
+    UndoMapDrag();
+    MapDrag_.reset();
+  }
   bool moved = false;
   if (InMainMap(x, y)) {
     const TLocation at = Geometry().MapPixelToLocation(x, y);
@@ -133,6 +181,7 @@ void TForm1::FormMouseUp(int x, int y) {
     moved = DragMinimap(View, m.X, m.Y);
   }
   if (moved) Redraw(TChange::View);
+  else if (shifted) Redraw(TChange::ViewCentre);
 }
 
 void TForm1::FormDblClick(int x, int y) {
@@ -150,6 +199,11 @@ void TForm1::FormMouseWheelDown(int notches) {
 void TForm1::FormMouseWheelUp(int notches) {
   View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + notches);
   Redraw(TChange::ViewCentre);
+}
+
+void TForm1::ZoomView(int steps, std::optional<TPixel> pointer) {
+  const TPixel anchor = ZoomAnchor(Geometry(), View, height() - TStatusBar::kHeight, pointer);
+  if (Zoom(Settings.Scale, View, width(), height(), steps, anchor)) Redraw(TChange::ViewCentre);
 }
 
 void TForm1::Edit1KeyDown(int key) {

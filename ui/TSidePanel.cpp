@@ -1,7 +1,9 @@
 #include "ui/TSidePanel.h"
 
 #include <QBitmap>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 
 #include "core/TGeometry.h"
@@ -12,6 +14,37 @@ namespace vr {
 void TClickLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit clicked();
   else QLabel::mousePressEvent(event);
+}
+
+void TClickLabel::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+  // A held key presses once, as it does a push button.
+  if (press && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (!event->isAutoRepeat()) emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void TClickLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  // Over the picture, dotted as the check lists' frame.
+  QPainter painter(this);
+  painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TClickLabel::focusInEvent(QFocusEvent* event) {
+  update();
+  QLabel::focusInEvent(event);
+}
+
+void TClickLabel::focusOutEvent(QFocusEvent* event) {
+  update();
+  QLabel::focusOutEvent(event);
 }
 
 TRadiationSpin::TRadiationSpin(QWidget* parent) : QSpinBox(parent) {
@@ -105,7 +138,8 @@ TSidePanel BuildSidePanel(QWidget* form) {
   p.spRadiation = new TRadiationSpin(panel);
   p.spRadiation->setObjectName("spRadiation");
   p.spRadiation->setGeometry(132, 2, 49, 22);
-  p.spRadiation->setFocusPolicy(Qt::ClickFocus);
+  // Not the toolkit's wheel focus: a wheel turned over the panel moves the map.
+  p.spRadiation->setFocusPolicy(Qt::StrongFocus);
 
   p.imgEmpty = new TClickLabel(panel);
   p.imgEmpty->setObjectName("imgEmpty");
@@ -114,6 +148,9 @@ TSidePanel BuildSidePanel(QWidget* form) {
   p.imgEmpty->setAlignment(Qt::AlignCenter);
   p.imgEmpty->setCursor(Qt::PointingHandCursor);
   p.imgEmpty->setToolTip(U("Неразведанно (очистить локацию)"));
+  // The picture buttons and the danger list are reached by Tab; a click on
+  // them leaves the keys with the map, as a click anywhere on the window does.
+  p.imgEmpty->setFocusPolicy(Qt::TabFocus);
 
   // Left to right: grass, sand, rocks, other.
   const struct {
@@ -126,7 +163,8 @@ TSidePanel BuildSidePanel(QWidget* form) {
     b->setGeometry(g.x, 28, 20, 20);
     b->setToolTip(U(g.hint));
     b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setAutoDefault(true);  // Enter presses it as Space does
     p.Ground[g.terrain] = b;
   }
 
@@ -143,7 +181,7 @@ TSidePanel BuildSidePanel(QWidget* form) {
   p.cbDanger->setGeometry(224, 56, 41, 22);
   for (int i = 0; i <= 15; ++i) p.cbDanger->addItem(QString::number(i));
   p.cbDanger->setMaxVisibleItems(16);
-  p.cbDanger->setFocusPolicy(Qt::NoFocus);
+  p.cbDanger->setFocusPolicy(Qt::TabFocus);
 
   Separator(panel, QRect(65, 0, 2, 79));
   Separator(panel, QRect(184, 0, 2, 79));
@@ -170,6 +208,7 @@ TDescriptionPanel BuildDescriptionPanel(QWidget* form) {
   d.Panel7->setGeometry(253, 4, 15, 15);
   d.Panel7->setCursor(Qt::PointingHandCursor);
   d.Panel7->setToolTip(U("Установка/Снятие маркера на локации"));
+  d.Panel7->setFocusPolicy(Qt::TabFocus);
   d.imgAsterisk = new QLabel(d.Panel7);
   d.imgAsterisk->setGeometry(2, 2, 10, 9);
   const QImage& asterisk = Pictures().imgAsterisk;

@@ -12,7 +12,8 @@
 
 namespace vr {
 
-// A label that reports clicks, for the picture buttons of the panel.
+// A label that reports clicks, for the picture buttons of the panel. Given
+// the focus, it shows a focus frame and Space or Enter presses it.
 class TClickLabel : public QLabel {
   Q_OBJECT
  public:
@@ -22,6 +23,10 @@ class TClickLabel : public QLabel {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 };
 
 // The radiation box: its arrows step within 0..63, typed values are taken

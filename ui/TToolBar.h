@@ -1,6 +1,9 @@
 #pragma once
+#include <QKeySequence>
 #include <QToolButton>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace vr {
 
@@ -19,6 +22,8 @@ struct TToolBar {
   std::array<QToolButton*, 9> Buttons() const {
     return {BitBtn2, BitBtn3, BitBtn1, bExcel, bLogistic, BitBtn5, BitBtn6, BitBtn7, BitBtn4};
   }
+  // The buttons that a key presses, with the key; their hints name it.
+  std::vector<std::pair<QToolButton*, QKeySequence>> Keys;
 };
 
 TToolBar BuildToolBar(QWidget* form);

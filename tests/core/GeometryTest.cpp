@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 
 #include "core/map/Coords.h"
 #include "core/TGeometry.h"
@@ -152,6 +153,144 @@ INSTANTIATE_TEST_SUITE_P(
                       // More than a world drawn (-200..201): the first match wins.
                       PlaceCase{0, kPanelWidth + 400, 1, 170, -190}, PlaceCase{0, kPanelWidth + 400, 1, -179, -179},
                       PlaceCase{0, kPanelWidth + 400, 1, 180, -180}));
+
+struct ZoomedScaleCase {
+  int scale, steps, expected;
+};
+
+class ZoomedScaleTest : public ::testing::TestWithParam<ZoomedScaleCase> {};
+
+TEST_P(ZoomedScaleTest, StopsAtMultiplesOfFiveWithinTheRange) {
+  const auto [scale, steps, expected] = GetParam();
+  EXPECT_EQ(ZoomedScale(scale, steps), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ZoomedScaleTest,
+    ::testing::Values(ZoomedScaleCase{20, 1, 25}, ZoomedScaleCase{20, -1, 15},
+                      ZoomedScaleCase{20, 0, 20}, ZoomedScaleCase{20, 2, 30},
+                      ZoomedScaleCase{35, 3, 40}, ZoomedScaleCase{40, 1, 40},
+                      ZoomedScaleCase{15, -1, 15}, ZoomedScaleCase{25, -7, 15},
+                      // A typed scale between two stops goes to the next stop.
+                      ZoomedScaleCase{17, 1, 20}, ZoomedScaleCase{17, -1, 15},
+                      ZoomedScaleCase{38, 1, 40}, ZoomedScaleCase{38, -1, 35},
+                      ZoomedScaleCase{39, -2, 30},
+                      // Outside the range: only a zoom back into it moves.
+                      ZoomedScaleCase{10, 1, 15}, ZoomedScaleCase{10, -1, 10},
+                      ZoomedScaleCase{-3, 1, 15}, ZoomedScaleCase{100, -1, 40},
+                      ZoomedScaleCase{100, 1, 100}, ZoomedScaleCase{INT_MAX, -2, 35},
+                      ZoomedScaleCase{INT_MIN, 1, 15}, ZoomedScaleCase{20, INT_MAX, 40},
+                      ZoomedScaleCase{20, INT_MIN, 15}));
+
+struct KeepCase {
+  int clientWidth, clientHeight, scale;
+  TLocation location;
+  TPixel at;
+  TLocation centre;
+};
+
+class CentreKeepingTest : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(CentreKeepingTest, PutsTheLocationUnderThePixel) {
+  const KeepCase& c = GetParam();
+  const TLocation centre = CentreKeeping(c.clientWidth, c.clientHeight, c.scale, c.location, c.at);
+  EXPECT_EQ(centre, c.centre);
+  const TLocation under =
+      TGeometry(c.clientWidth, c.clientHeight, c.scale, Centered(centre.X, centre.Y))
+          .MapPixelToLocation(c.at.X, c.at.Y);
+  EXPECT_EQ(WrapCoord(under.X), WrapCoord(c.location.X));
+  EXPECT_EQ(WrapCoord(under.Y), WrapCoord(c.location.Y));
+}
+
+// Found by trying every centre of the world.
+INSTANTIATE_TEST_SUITE_P(
+    Table, CentreKeepingTest,
+    ::testing::Values(KeepCase{1000, 700, 25, {0, 0}, {670, 365}, {0, 1}},
+                      KeepCase{1000, 700, 40, {0, 0}, {670, 365}, {0, 0}},
+                      KeepCase{1000, 700, 15, {0, 0}, {670, 365}, {0, 0}},
+                      KeepCase{1000, 700, 25, {3, 4}, {735, 450}, {0, 1}},
+                      // In the label margin, past the seam.
+                      KeepCase{1000, 700, 30, {181, -7}, {290, 30}, {-167, 4}},
+                      KeepCase{1000, 700, 15, {-179, 180}, {999, 680}, {159, 159}},
+                      KeepCase{350, 200, 40, {10, 10}, {300, 100}, {10, 10}}));
+
+TEST(Zoom, EveryPixelOfTheMapKeepsItsLocationAtEveryScale) {
+  const TViewState from = Centered(175, -3);
+  for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+    const TGeometry before(1000, 700, scale, from);
+    for (int steps : {-1, 1, 2}) {
+      for (int x = kMapPressLeft; x < 1000; x += 7) {
+        for (int y = kMapPressTop; y < 700; y += 11) {
+          int32_t zoomed = scale;
+          TViewState v = from;
+          const bool changed = Zoom(zoomed, v, 1000, 700, steps, {x, y});
+          ASSERT_EQ(zoomed, ZoomedScale(scale, steps));
+          ASSERT_EQ(changed, zoomed != scale);
+          const TLocation was = before.MapPixelToLocation(x, y);
+          const TLocation now = TGeometry(1000, 700, zoomed, v).MapPixelToLocation(x, y);
+          ASSERT_EQ(WrapCoord(now.X), WrapCoord(was.X)) << scale << " " << x << " " << y;
+          ASSERT_EQ(WrapCoord(now.Y), WrapCoord(was.Y)) << scale << " " << x << " " << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(Zoom, AtTheLastStopNothingChanges) {
+  struct Case {
+    int scale, steps;
+  };
+  for (const Case c : {Case{40, 1}, Case{15, -1}, Case{40, 3}, Case{20, 0}}) {
+    int32_t scale = c.scale;
+    TViewState v = Centered(7, -9);
+    EXPECT_FALSE(Zoom(scale, v, 1000, 700, c.steps, {670, 365})) << c.scale;
+    EXPECT_EQ(scale, c.scale);
+    EXPECT_EQ(v.ViewCenterX, 7);
+    EXPECT_EQ(v.ViewCenterY, -9);
+  }
+}
+
+TEST(Zoom, FromATypedScaleToTheNextStop) {
+  int32_t scale = 17;
+  TViewState v = Centered(0, 0);
+  ASSERT_TRUE(Zoom(scale, v, 1000, 700, 1, {670, 365}));
+  EXPECT_EQ(scale, 20);
+  EXPECT_EQ(v.ViewCenterX, 0);
+  EXPECT_EQ(v.ViewCenterY, 0);
+}
+
+struct AnchorCase {
+  const char* name;
+  int centreX, currentX, currentY;
+  std::optional<TPixel> pointer;
+  TPixel expected;
+};
+
+class ZoomAnchorTest : public ::testing::TestWithParam<AnchorCase> {};
+
+// Client 1000 x 700, scale 20, the status bar from y 681.
+TEST_P(ZoomAnchorTest, PointerOnTheMapElseTheCurrentLocationElseTheCentre) {
+  const AnchorCase& c = GetParam();
+  TViewState v = Centered(c.centreX, 0);
+  v.CurrentX = c.currentX;
+  v.CurrentY = c.currentY;
+  const TGeometry g(1000, 700, 20, v);
+  EXPECT_EQ(ZoomAnchor(g, v, 681, c.pointer), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ZoomAnchorTest,
+    ::testing::Values(
+        AnchorCase{"pointer on the map", 0, 3, 4, TPixel{670, 365}, {670, 365}},
+        AnchorCase{"first map pixel", 0, 3, 4, TPixel{281, 21}, {281, 21}},
+        AnchorCase{"last map pixel", 0, 3, 4, TPixel{999, 680}, {999, 680}},
+        AnchorCase{"pointer on the panel", 0, 3, 4, TPixel{280, 365}, {732, 449}},
+        AnchorCase{"pointer on the labels", 0, 3, 4, TPixel{670, 20}, {732, 449}},
+        AnchorCase{"pointer on the status bar", 0, 3, 4, TPixel{670, 681}, {732, 449}},
+        AnchorCase{"keys", 0, 3, 4, std::nullopt, {732, 449}},
+        AnchorCase{"current under the status bar", 0, 3, 17, std::nullopt, {672, 369}},
+        AnchorCase{"current right of the map", 0, 30, 0, std::nullopt, {672, 369}},
+        AnchorCase{"current past the seam", 175, -179, 0, std::nullopt, {792, 369}}));
 
 TEST(Minimap, MiniLeftAndPixelMappingAgree) {
   for (int origin : {0, 180, -180, 170, -65, 359, -1000, INT_MAX, INT_MIN}) {
