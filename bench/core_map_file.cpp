@@ -174,6 +174,21 @@ void PlainRead(const std::string& path, std::string& buffer) {
   benchmark::DoNotOptimize(buffer.data());
 }
 
+// One plain read of the whole file into memory the process never used, which
+// costs a page fault for every page: the least that a load which keeps the
+// file's bytes can take. The buffer is returned, to be freed after the time
+// is taken.
+std::unique_ptr<char[]> PlainReadIntoNewMemory(const std::string& path, size_t bytes) {
+  std::unique_ptr<char[]> buffer(new char[bytes]);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) Fail("cannot open " + path);
+  const size_t n = std::fread(buffer.get(), 1, bytes, f);
+  std::fclose(f);
+  if (n != bytes) Fail("short read of " + path);
+  benchmark::DoNotOptimize(buffer.get());
+  return buffer;
+}
+
 // The machine's file system without the fsync of Flush, to see the cost of the
 // writer itself beside a plain write that does not wait for the disk either.
 class TNoSyncFileSystem final : public vr::TFileSystem {
@@ -276,7 +291,7 @@ struct TSummary {
   void Add(const std::string& name, const std::string& plain, double op, double plainTime,
            int n) {
     for (TPair& p : pairs)
-      if (p.name == name) {
+      if (p.name == name && p.plain == plain) {
         p = TPair{name, plain, op, plainTime, n};
         return;
       }
@@ -520,13 +535,14 @@ const std::string& ZeroPaddedFile() {
 }
 
 // LoadFromFile of `path` into a new map, as the program does at start, beside
-// one fread of the whole file; and the resident memory around the load.
+// one fread of the whole file; and the resident memory around the load. With
+// `intoNewMemory`, also beside a plain read into memory never used before.
 void LoadOddFile(benchmark::State& state, const std::string& name, const std::string& path,
-                 const std::function<void(TMap&, const vr::TLoadResult&)>& check) {
+                 bool intoNewMemory, const std::function<void(TMap&, const vr::TLoadResult&)>& check) {
   const auto bytes = static_cast<size_t>(std::filesystem::file_size(path));
   std::string buffer(bytes, '\0');
   PlainRead(path, buffer);  // the file into the page cache, the buffer into memory
-  double opTotal = 0, plainTotal = 0;
+  double opTotal = 0, plainTotal = 0, newMemoryTotal = 0;
   TSummary::TLoadMemory memory;
   for (auto _ : state) {
     ::malloc_trim(0);
@@ -538,12 +554,22 @@ void LoadOddFile(benchmark::State& state, const std::string& name, const std::st
     auto t0 = Clock::now();
     const vr::TLoadResult r = map->LoadFromFile(path, fileName);
     const double op = Since(t0);
-    memory = {name, bytes, rss1 - rss0, PeakResidentMiB() - rss0, ResidentMiB() - rss0};
+    const double peak = PeakResidentMiB();
+    // What the map holds, not what the allocator keeps for later: memory
+    // the load took and gave back stays resident in the heap once an earlier
+    // iteration raised glibc's threshold for giving blocks to the system.
+    ::malloc_trim(0);
+    memory = {name, bytes, rss1 - rss0, peak - rss0, ResidentMiB() - rss0};
     check(*map, r);
     map.reset();
     t0 = Clock::now();
     PlainRead(path, buffer);
     const double pl = Since(t0);
+    if (intoNewMemory) {
+      t0 = Clock::now();
+      const std::unique_ptr<char[]> read = PlainReadIntoNewMemory(path, bytes);
+      newMemoryTotal += Since(t0);
+    }
     state.SetIterationTime(op);
     opTotal += op;
     plainTotal += pl;
@@ -552,10 +578,15 @@ void LoadOddFile(benchmark::State& state, const std::string& name, const std::st
   state.counters["after_MiB"] = benchmark::Counter(memory.after);
   Summary().AddLoad(memory);
   Report(state, name, "plain-read", opTotal, plainTotal, bytes);
+  if (intoNewMemory) {
+    state.counters["new_memory_ratio"] = benchmark::Counter(opTotal / newMemoryTotal);
+    Summary().Add(name, "plain-read-new-memory", opTotal, newMemoryTotal,
+                  static_cast<int>(state.iterations()));
+  }
 }
 
 void BM_LoadLongLine(benchmark::State& state) {
-  LoadOddFile(state, "load-long-line", LongLineFile(), [](TMap& m, const vr::TLoadResult& r) {
+  LoadOddFile(state, "load-long-line", LongLineFile(), true, [](TMap& m, const vr::TLoadResult& r) {
     const vr::TLines& lines = m.Lines(vr::kMinCoord, vr::kMinCoord);
     if (!r.message.empty() || lines.size() != 1 || lines.front().size() != kLongLineBytes)
       Fail("the long line was not read");
@@ -565,7 +596,7 @@ BENCHMARK(BM_LoadLongLine)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMill
 
 // The file ends early: the load says so and keeps nothing.
 void BM_LoadZeroPadded(benchmark::State& state) {
-  LoadOddFile(state, "load-zero-padded", ZeroPaddedFile(), [](TMap& m, const vr::TLoadResult& r) {
+  LoadOddFile(state, "load-zero-padded", ZeroPaddedFile(), false, [](TMap& m, const vr::TLoadResult& r) {
     if (r.message.empty() || r.readFailed || !m.IsUnexplored(0, 0) || !m.Lines(0, 0).empty())
       Fail("the zero-padded file was not read as one that ends early");
   });

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <utility>
@@ -46,16 +47,36 @@ class TTextArena {
   std::span<char> Room(size_t n);
   // Takes the first `n` bytes of the room last returned.
   void Use(size_t n) { used_ += n; }
+  // A free room of at least `n` bytes, as Room gives it, that begins with
+  // the `k` bytes at `from`, which lie in the room last returned and are not
+  // taken: the rest of the current block when it is large enough, else a
+  // block of its own. A block of which nothing is taken grows instead of
+  // being left behind with a copy of those bytes in it.
+  std::span<char> MoveToRoom(const char* from, size_t k, size_t n);
+  // Frees the current block if nothing of it is taken: after a fill that
+  // kept nothing, the memory is where it was before.
+  void FreeUnusedRoom();
+
+  // The bytes taken, and those left untaken at the end of blocks that were
+  // filled.
+  size_t BytesInUse() const;
 
   void Reset();
 
  private:
   void* AllocateInNewBlock(size_t n, size_t align);
 
+  // malloc'd, so that a block can grow with realloc: a large one grows by
+  // remapping its pages, without a copy and without a page fault for the
+  // bytes it holds.
+  struct TFree {
+    void operator()(char* p) const { std::free(p); }
+  };
   struct TBlock {
-    std::unique_ptr<char[]> data;
+    std::unique_ptr<char, TFree> data;
     size_t size = 0;
   };
+  static TBlock NewBlock(size_t size);
   std::vector<TBlock> blocks_;
   size_t current_ = 0;  // the block being filled; blocks after it are spare
   size_t used_ = 0;     // bytes taken in blocks_[current_]
