@@ -179,9 +179,12 @@ class TMapFileReader {
   // and a description line that is kept is a view of the bytes where they
   // landed: no copy and no allocation per line.
   bool ReadVersion1(Utf8& error) {
+    // A map without memory for text (a new one) gets none from a file that
+    // gives it no line; a cleared one keeps its memory for the next fill.
+    const bool hadMemory = map_.textArena_.HasBlocks();
     const bool ok = ReadCells(error) && ReadDescriptions(error);
     if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(keep_ - base_));
-    map_.textArena_.FreeUnusedRoom();
+    if (!hadMemory) map_.textArena_.FreeUnusedRoom();
     return ok;
   }
 

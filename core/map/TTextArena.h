@@ -53,9 +53,9 @@ class TTextArena {
   // block of its own. A block of which nothing is taken grows instead of
   // being left behind with a copy of those bytes in it.
   std::span<char> MoveToRoom(const char* from, size_t k, size_t n);
-  // Frees the current block if nothing of it is taken: after a fill that
-  // kept nothing, the memory is where it was before.
+  // Frees the current block if nothing of it is taken.
   void FreeUnusedRoom();
+  bool HasBlocks() const { return !blocks_.empty(); }
 
   // The bytes taken, and those left untaken at the end of blocks that were
   // filled.
