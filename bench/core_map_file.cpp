@@ -268,11 +268,11 @@ struct TSummary {
     int n = 0;
   };
   // The resident memory around one load of a file, above the process's
-  // before the map was made.
+  // before the map was made, and the memory that the map's text takes.
   struct TLoadMemory {
     std::string name;
     size_t fileBytes = 0;
-    double emptyMap = 0, peak = 0, after = 0;
+    double emptyMap = 0, peak = 0, after = 0, text = 0;
   };
   std::vector<TPair> pairs;
   std::vector<TLoadMemory> loads;
@@ -312,8 +312,8 @@ struct TSummary {
                   rssEmpty, rssFull, heapEmpty, heapFull, rssLoaded);
     for (const TLoadMemory& l : loads)
       std::printf("%s resident memory (file %.1f MiB): empty TMap %.1f MiB, peak of the load "
-                  "%.1f MiB, map after it %.1f MiB\n",
-                  l.name.c_str(), l.fileBytes / 1048576.0, l.emptyMap, l.peak, l.after);
+                  "%.1f MiB, map after it %.1f MiB (its text %.1f MiB)\n",
+                  l.name.c_str(), l.fileBytes / 1048576.0, l.emptyMap, l.peak, l.after, l.text);
     std::fflush(stdout);
   }
 };
@@ -559,7 +559,8 @@ void LoadOddFile(benchmark::State& state, const std::string& name, const std::st
     // the load took and gave back stays resident in the heap once an earlier
     // iteration raised glibc's threshold for giving blocks to the system.
     ::malloc_trim(0);
-    memory = {name, bytes, rss1 - rss0, peak - rss0, ResidentMiB() - rss0};
+    memory = {name, bytes, rss1 - rss0, peak - rss0, ResidentMiB() - rss0,
+              static_cast<double>(map->TextBytesInUse()) / 1048576.0};
     check(*map, r);
     map.reset();
     t0 = Clock::now();

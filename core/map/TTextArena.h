@@ -42,17 +42,15 @@ class TTextArena {
     return AllocateInNewBlock(n, align);
   }
 
-  // The free room left in the current block, at least `n` bytes: a block of
-  // its own when the current one has less. Nothing of it is taken until Use.
-  std::span<char> Room(size_t n);
+  // A free room of at least `n` bytes that begins with the `k` bytes at
+  // `from`, which lie in the room last returned and are not taken (none at
+  // first): the rest of the current block when it is large enough, else a
+  // block of its own. A block of which nothing is taken grows instead of
+  // being left behind with a copy of those bytes in it. Nothing of the room
+  // is taken until Use.
+  std::span<char> MoveToRoom(const char* from, size_t k, size_t n);
   // Takes the first `n` bytes of the room last returned.
   void Use(size_t n) { used_ += n; }
-  // A free room of at least `n` bytes, as Room gives it, that begins with
-  // the `k` bytes at `from`, which lie in the room last returned and are not
-  // taken: the rest of the current block when it is large enough, else a
-  // block of its own. A block of which nothing is taken grows instead of
-  // being left behind with a copy of those bytes in it.
-  std::span<char> MoveToRoom(const char* from, size_t k, size_t n);
   // Frees the current block if nothing of it is taken.
   void FreeUnusedRoom();
   bool HasBlocks() const { return !blocks_.empty(); }
@@ -64,11 +62,13 @@ class TTextArena {
   void Reset();
 
  private:
+  // The free room left in the current block, at least `n` bytes: a block of
+  // its own when the current one has less.
+  std::span<char> Room(size_t n);
   void* AllocateInNewBlock(size_t n, size_t align);
 
-  // malloc'd, so that a block can grow with realloc: a large one grows by
-  // remapping its pages, without a copy and without a page fault for the
-  // bytes it holds.
+  // malloc'd, so that a block can grow with realloc: a large one can then
+  // grow by remapping its pages (glibc does), without copying what it holds.
   struct TFree {
     void operator()(char* p) const { std::free(p); }
   };
