@@ -418,8 +418,8 @@ TEST_F(MapFileTest, LongLinesAreReadWholeInAboutTheirOwnMemory) {
     std::vector<std::pair<int, std::vector<std::string>>> lines;  // x at y = 0, its lines
     std::vector<std::pair<int, Texts>> expected;
     size_t keptBytes;  // the text kept, with a 0 byte after each line
-    // Beyond it: the end of the room that a long line left, which a line
-    // read after it filled.
+    // What may be lost besides: the ends of rooms that a long line had to
+    // leave because lines were kept in them before it.
     size_t lostBytes;
   };
   const Case cases[] = {
@@ -452,8 +452,8 @@ TEST_F(MapFileTest, LongLinesAreReadWholeInAboutTheirOwnMemory) {
       EXPECT_TRUE(r.message.empty()) << Bytes(r.message);
       for (const auto& [x, lines] : c.expected) EXPECT_EQ(m->Lines(x, 0), lines) << x;
       EXPECT_EQ(m->PortalLinks().size(), c.name == "a portal's" ? 1u : 0u);
-      // And the records between the lines, and the end of the room where
-      // the first long line began.
+      // And the records between the lines, and the end of the first room,
+      // which the lines before the first long one were read into.
       EXPECT_LE(m->TextBytesInUse(), c.keptBytes + c.lostBytes + 64 + TTextArena::kBlockBytes);
     }
   }

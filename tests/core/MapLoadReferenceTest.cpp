@@ -215,7 +215,8 @@ TEST(MapLoadReferenceTest, ZeroRunsAndLongLinesGiveWhatThePlainReadingGives) {
       {"the cell section padded with an odd run", v1 + Record(105) + cell + zeros + one},
       {"an odd run in the descriptions",
        cells + zeros + one + "\x69" + Record(0x8001) + "to [1/2]" + one + toEnd},
-      {"the descriptions padded after a line", cells + Record(105) + Record(0x8001) + "a" + one + zeros},
+      {"the descriptions padded after a line",
+       cells + Record(105) + Record(0x8001) + "a" + one + zeros},
       {"long lines, repeated, in a small block",
        cells + Record(105) + Record(0x8003) + longLine + one + longLine + one + other + one + toEnd},
       {"long lines, repeated, in a large block", cells + Record(105) + manyLines + toEnd},
@@ -224,9 +225,9 @@ TEST(MapLoadReferenceTest, ZeroRunsAndLongLinesGiveWhatThePlainReadingGives) {
       {"a long line cut off", cells + Record(105) + Record(0x8002) + other + one + longLine},
   };
   for (const Case& c : cases) {
+    const TReference want = ReadSimply(c.file);
     for (const size_t piece : {size_t{0}, size_t{61}, size_t{4096}, size_t{65535}}) {
       SCOPED_TRACE(std::string(c.name) + ", read in pieces of " + std::to_string(piece));
-      const TReference want = ReadSimply(c.file);
       TMemoryFileSystem fs;
       fs.ReadChunk = piece;
       fs.Put("z.rqm", c.file);
