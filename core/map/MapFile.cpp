@@ -39,6 +39,17 @@ uint64_t ZeroBits64(const char* p) {
 #endif
 }
 
+// How many bytes from `p` on, up to `end`, are skip records of count 0:
+// pairs of 0 bytes, which advance nothing. A power cut can leave a file
+// padded with 0 bytes to its end, gigabytes of them: they are passed 64
+// bytes at a time.
+size_t EmptySkipBytes(const char* p, const char* end) {
+  const char* q = p;
+  while (end - q >= 64 && ZeroBits64(q) == ~uint64_t{0}) q += 64;
+  while (end - q >= 2 && q[0] == 0 && q[1] == 0) q += 2;
+  return static_cast<size_t>(q - p);
+}
+
 Utf8 LocationName(int x, int y) {
   return u8"[" + U8(std::to_string(x)) + u8"/" + U8(std::to_string(y)) + u8"]";
 }
@@ -168,8 +179,12 @@ class TMapFileReader {
   // and a description line that is kept is a view of the bytes where they
   // landed: no copy and no allocation per line.
   bool ReadVersion1(Utf8& error) {
+    // A map without memory for text (a new one) gets none from a file that
+    // gives it no line; a cleared one keeps its memory for the next fill.
+    const bool hadMemory = map_.textArena_.HasBlocks();
     const bool ok = ReadCells(error) && ReadDescriptions(error);
-    if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(cur_ - base_));
+    if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(keep_ - base_));
+    if (!hadMemory) map_.textArena_.FreeUnusedRoom();
     return ok;
   }
 
@@ -182,8 +197,9 @@ class TMapFileReader {
     while (pos < kCells) {
       if (!Need(2, error)) return KeepPartialCell(pos);
       if (!(cur_[0] & cell::kExplored)) {
-        pos += static_cast<unsigned char>(cur_[0]) * 256 + static_cast<unsigned char>(cur_[1]);
-        cur_ += 2;
+        const auto hi = static_cast<unsigned char>(cur_[0]), lo = static_cast<unsigned char>(cur_[1]);
+        pos += hi * 256 + lo;
+        cur_ += hi == 0 && lo == 0 ? EmptySkipBytes(cur_, fill_) : 2;
         continue;
       }
       if (!Need(3, error)) return KeepPartialCell(pos);
@@ -208,14 +224,25 @@ class TMapFileReader {
     }
     // The cell bytes are not needed any more: the unread bytes move over
     // them, so that the arena holds only description text.
-    if (base_ != nullptr) {
-      const size_t unread = static_cast<size_t>(fill_ - cur_);
-      std::memmove(base_, cur_, unread);
-      cur_ = base_;
-      fill_ = base_ + unread;
-      SeekZeros();
-    }
+    if (base_ != nullptr) DropRead();
     return true;
+  }
+
+  // Moves the unread bytes over the ones read but not kept.
+  void DropRead() {
+    const auto unread = static_cast<size_t>(fill_ - cur_);
+    std::memmove(keep_, cur_, unread);
+    cur_ = keep_;
+    fill_ = keep_ + unread;
+    SeekZeros(cur_);
+  }
+
+  // A line that is not kept would stay in memory under the lines kept after
+  // it: the unread bytes move over it once a read's worth was dropped (a long
+  // repeated line). They are at most a read's worth, so the moves cost no
+  // more than the reading of the bytes dropped.
+  void DropLine() {
+    if (static_cast<size_t>(cur_ - keep_) >= kChunk) DropRead();
   }
 
   // The file ended (or failed) inside the record at `pos`: the ground byte
@@ -266,6 +293,7 @@ class TMapFileReader {
   // untouched for the general reading.
   void ReadPlainRecords(int& pos) {
     char* cur = cur_;
+    char* kept = keep_;
     char* window = winBase_;
     uint64_t bits = winBits_;  // may lag behind cur after skips; caught up before lines
     const char* const filled = fill_;
@@ -274,7 +302,7 @@ class TMapFileReader {
       const auto hi = static_cast<unsigned char>(cur[0]), lo = static_cast<unsigned char>(cur[1]);
       if (!(hi & kLineBlock)) {
         pos += hi * 256 + lo;
-        cur += 2;
+        cur += hi == 0 && lo == 0 ? EmptySkipBytes(cur, filled) : 2;
         continue;
       }
       const int n = static_cast<int>(hi - kLineBlock) * 256 + lo;
@@ -327,10 +355,12 @@ class TMapFileReader {
       }
       ++pos;
       cur = p;
+      kept = p;
       window = w;
       bits = b;
     }
     cur_ = cur;
+    keep_ = kept;
     winBase_ = window;
     winBits_ = bits;
   }
@@ -343,7 +373,11 @@ class TMapFileReader {
       const char* text = NextLine(error);
       if (text == nullptr) return false;
       const size_t length = static_cast<size_t>(cur_ - text) - 1;
-      if (!sieve.Admit(std::string_view(text, length))) continue;
+      if (!sieve.Admit(std::string_view(text, length))) {
+        DropLine();
+        continue;
+      }
+      keep_ = cur_;
       if (lines.size_ >= lines.capacity_) {  // full, or packed
         if (lines.size_ == UINT32_MAX) continue;
         // A list never grows past what the block can still bring, since a
@@ -376,7 +410,11 @@ class TMapFileReader {
         break;
       }
       const size_t length = static_cast<size_t>(cur_ - text) - 1;
-      if (!sieve.Admit(std::string_view(text, length))) continue;
+      if (!sieve.Admit(std::string_view(text, length))) {
+        DropLine();
+        continue;
+      }
+      keep_ = cur_;
       packed = packed && (count == 0 || text == next);
       next = cur_;
       texts[count] = text;
@@ -404,7 +442,13 @@ class TMapFileReader {
         cur_ = zero + 1;
         return text;
       }
+      // The line has no 0 byte up to fill_: after the read, the search goes
+      // on from there, wherever the line has moved. Searching it from its
+      // start after every read made a long line take time growing with its
+      // square.
+      const auto searched = static_cast<size_t>(fill_ - cur_);
       if (!More(error)) return nullptr;
+      SeekZeros(cur_ + searched);
     }
   }
 
@@ -413,7 +457,8 @@ class TMapFileReader {
   // where the last one ended, took twice as long as reading the file. The
   // windows lie at whole multiples of 64 from the room's start; the mask
   // holds the window's 0 bytes from cur_ on, as far as the room was filled
-  // when it was made. After every read the cursor is set up anew at cur_.
+  // when it was made. After every read the cursor is set up anew at cur_;
+  // NextLine then moves it on past the bytes it has searched.
 
   // Where the next 0 byte at or after cur_ is, or nullptr when there is none
   // among the bytes read. Takes that 0 byte from the mask.
@@ -434,13 +479,13 @@ class TMapFileReader {
     if (offset < 64) {
       winBits_ &= ~uint64_t{0} << offset;
     } else {
-      SeekZeros();
+      SeekZeros(p);
     }
   }
 
-  // Sets the cursor up at cur_.
-  void SeekZeros() {
-    const auto offset = static_cast<size_t>(cur_ - base_);
+  // Sets the cursor up at `p`, which must not lie before cur_.
+  void SeekZeros(const char* p) {
+    const auto offset = static_cast<size_t>(p - base_);
     winBase_ = base_ + (offset & ~size_t{63});
     winBits_ = WindowZeros(winBase_) & (~uint64_t{0} << (offset & 63));
   }
@@ -460,22 +505,23 @@ class TMapFileReader {
   }
 
   // Reads more bytes after the unread ones. When the room is full, the
-  // unfinished piece moves to a new room first: bytes of lines already kept
-  // never move.
+  // arena takes the kept lines of it, and the unread bytes move over the
+  // ones read but not kept, or to a new room when too little is left: bytes
+  // of lines already kept never move, and the memory follows what is kept,
+  // not what was read.
   bool More(Utf8& error) {
     if (fill_ == end_) {
-      const size_t partial = static_cast<size_t>(fill_ - cur_);
-      if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(cur_ - base_));
-      const std::span<char> room = map_.textArena_.Room(std::max(kChunk, 2 * partial));
-      if (partial > 0) std::memcpy(room.data(), cur_, partial);
-      base_ = cur_ = room.data();
-      fill_ = base_ + partial;
+      const size_t unread = static_cast<size_t>(fill_ - cur_);
+      if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(keep_ - base_));
+      const std::span<char> room = map_.textArena_.MoveToRoom(cur_, unread, std::max(kChunk, 2 * unread));
+      base_ = cur_ = keep_ = room.data();
+      fill_ = base_ + unread;
       end_ = base_ + room.size();
     }
     // Read in pieces that stay in the cache until they are parsed.
     const size_t got = in_.GetBlock(fill_, std::min(kChunk, static_cast<size_t>(end_ - fill_)), error);
     fill_ += got;
-    SeekZeros();
+    SeekZeros(cur_);
     return got > 0;
   }
 
@@ -487,8 +533,10 @@ class TMapFileReader {
   std::vector<TPortalLink> links_;
   std::vector<uint64_t> portals_;  // the portal flags, one bit per list in walk order
   // The room being read into: taken bytes before base_, kept lines up to
-  // cur_, unread bytes up to fill_, free space up to end_.
+  // keep_, bytes read but not kept (records, dropped lines) up to cur_,
+  // unread bytes up to fill_, free space up to end_.
   char* base_ = nullptr;
+  char* keep_ = nullptr;
   char* cur_ = nullptr;
   char* fill_ = nullptr;
   char* end_ = nullptr;

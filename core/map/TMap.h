@@ -109,6 +109,10 @@ class TMap {
 
   bool Modified = false;
 
+  // The memory that the text of the description lines takes, in bytes: what
+  // a load or an edit kept, and what the arena could not use any more.
+  size_t TextBytesInUse() const { return textArena_.BytesInUse(); }
+
   // Raw bytes of an in-range index pair, for the file formats and the minimap.
   uint8_t GroundByte(int x, int y) const { return ground_[CellIndex(x, y)]; }
   uint8_t SecondByte(int x, int y) const { return second_[CellIndex(x, y)]; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace vr {
 
@@ -11,15 +12,53 @@ std::span<char> TTextArena::Room(size_t n) {
     return {blocks_[current_].data.get() + used_, blocks_[current_].size - used_};
   // The next block: a spare one if it is large enough, else a new one there.
   const size_t next = blocks_.empty() ? 0 : current_ + 1;
-  if (next == blocks_.size() || blocks_[next].size < n) {
-    const size_t size = std::max(kBlockBytes, n);
-    // Left uninitialised: everything handed out is written before it is read.
-    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(next),
-                   TBlock{std::unique_ptr<char[]>(new char[size]), size});
-  }
+  if (next == blocks_.size() || blocks_[next].size < n)
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(next), NewBlock(n));
   current_ = next;
   used_ = 0;
   return {blocks_[current_].data.get(), blocks_[current_].size};
+}
+
+std::span<char> TTextArena::MoveToRoom(const char* from, size_t k, size_t n) {
+  if (!blocks_.empty() && (blocks_[current_].size - used_ >= n || used_ == 0)) {
+    TBlock& block = blocks_[current_];
+    // Over what was left there untaken.
+    if (k > 0) std::memmove(block.data.get() + used_, from, k);
+    if (block.size - used_ < n) {
+      char* const grown = static_cast<char*>(std::realloc(block.data.get(), n));
+      if (grown == nullptr) throw std::bad_alloc();
+      (void)block.data.release();  // realloc grew it, or moved it and freed the old one
+      block.data.reset(grown);
+      block.size = n;
+    }
+    return {block.data.get() + used_, block.size - used_};
+  }
+  const std::span<char> room = Room(n);
+  if (k > 0) std::memcpy(room.data(), from, k);
+  return room;
+}
+
+void TTextArena::FreeUnusedRoom() {
+  if (blocks_.empty() || used_ > 0) return;
+  blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(current_));
+  if (current_ > 0) {
+    --current_;
+    used_ = blocks_[current_].size;  // as full as it was when it was left
+  }
+}
+
+size_t TTextArena::BytesInUse() const {
+  size_t bytes = used_;
+  for (size_t i = 0; i < current_; ++i) bytes += blocks_[i].size;
+  return bytes;
+}
+
+TTextArena::TBlock TTextArena::NewBlock(size_t size) {
+  size = std::max(kBlockBytes, size);
+  // Left uninitialised: everything handed out is written before it is read.
+  char* const data = static_cast<char*>(std::malloc(size));
+  if (data == nullptr) throw std::bad_alloc();
+  return TBlock{std::unique_ptr<char, TFree>(data), size};
 }
 
 void* TTextArena::AllocateInNewBlock(size_t n, size_t align) {

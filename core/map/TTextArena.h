@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <utility>
@@ -41,21 +42,41 @@ class TTextArena {
     return AllocateInNewBlock(n, align);
   }
 
-  // The free room left in the current block, at least `n` bytes: a block of
-  // its own when the current one has less. Nothing of it is taken until Use.
-  std::span<char> Room(size_t n);
+  // A free room of at least `n` bytes that begins with the `k` bytes at
+  // `from`, which lie in the room last returned and are not taken (none at
+  // first): the rest of the current block when it is large enough, else a
+  // block of its own. A block of which nothing is taken grows instead of
+  // being left behind with a copy of those bytes in it. Nothing of the room
+  // is taken until Use.
+  std::span<char> MoveToRoom(const char* from, size_t k, size_t n);
   // Takes the first `n` bytes of the room last returned.
   void Use(size_t n) { used_ += n; }
+  // Frees the current block if nothing of it is taken.
+  void FreeUnusedRoom();
+  bool HasBlocks() const { return !blocks_.empty(); }
+
+  // The bytes taken, and those left untaken at the end of blocks that were
+  // filled.
+  size_t BytesInUse() const;
 
   void Reset();
 
  private:
+  // The free room left in the current block, at least `n` bytes: a block of
+  // its own when the current one has less.
+  std::span<char> Room(size_t n);
   void* AllocateInNewBlock(size_t n, size_t align);
 
+  // malloc'd, so that a block can grow with realloc: a large one can then
+  // grow by remapping its pages (glibc does), without copying what it holds.
+  struct TFree {
+    void operator()(char* p) const { std::free(p); }
+  };
   struct TBlock {
-    std::unique_ptr<char[]> data;
+    std::unique_ptr<char, TFree> data;
     size_t size = 0;
   };
+  static TBlock NewBlock(size_t size);
   std::vector<TBlock> blocks_;
   size_t current_ = 0;  // the block being filled; blocks after it are spare
   size_t used_ = 0;     // bytes taken in blocks_[current_]

@@ -357,6 +357,112 @@ TEST_F(MapFileTest, ZeroAndOverlongSkipCountsAreHarmless) {
   EXPECT_EQ(map->ThirdByte(-180, -180), 0x02);
 }
 
+// A power cut often leaves a file padded with 0 bytes to its end: skip
+// records of count 0, which advance nothing, so the section never ends. The
+// file ends early like any other, and what it held is kept; memory is taken
+// for the lines kept, not for the padding read.
+TEST_F(MapFileTest, ZeroPaddedFileEndsEarlyAndKeepsWhatItHeld) {
+  Fill(*map);
+  ASSERT_TRUE(map->SaveToFile(dir / "m.rqm", fileName).saved);
+  const std::string whole = ReadAll(dir / "m.rqm");
+  for (const auto& [x, y] : {std::pair{10, -20}, {-5, 7}, {180, 180}}) map->ClearLines(x, y);
+  ASSERT_TRUE(map->SaveToFile(dir / "cells.rqm", fileName).saved);
+  const size_t descriptions = ReadAll(dir / "cells.rqm").size() - kEmptySection.size();
+  const size_t afterSecondCell = whole.find("unexplored but described") + 25;
+  const size_t insideSecond = whole.find("second") + 3;
+  const std::string padding(size_t{3} << 20, '\0');
+  struct Case {
+    std::string name;
+    std::string file;
+    bool cells;                // the cell section was read whole
+    Texts portalLines;         // at 10/-20
+    size_t describedLines;     // at -5/7
+    size_t maxTextBytes;       // what the map may hold for the lines kept
+  };
+  const Case cases[] = {
+      {"in place of the cell section", "RQM\x01" + padding, false, {}, 0, 0},
+      {"after the first cell", whole.substr(0, 7) + padding, false, {}, 0, 0},
+      {"in place of the descriptions", whole.substr(0, descriptions) + padding, true, {}, 0, 0},
+      {"after the second described location", whole.substr(0, afterSecondCell) + padding, true,
+       {"портал [1/2]", "second"}, 1, afterSecondCell - descriptions},
+      // The first 0 byte ends the line it cuts; the next ones are empty lines.
+      {"inside a line", whole.substr(0, insideSecond) + padding, true, {"портал [1/2]", "sec"}, 0,
+       insideSecond + 1 - descriptions},
+  };
+  for (const Case& c : cases) {
+    for (const size_t piece : {size_t{0}, size_t{4093}}) {
+      SCOPED_TRACE(c.name + ", read in pieces of " + std::to_string(piece));
+      WriteAll(dir / "padded.rqm", c.file);
+      auto m = std::make_unique<TMap>();
+      test::TFaultyFileSystem fs;
+      fs.FailRead(0, piece);
+      std::string name;
+      const TLoadResult r = m->LoadFromFile(dir / "padded.rqm", name, fs);
+      EXPECT_EQ(Bytes(r.message), "Read beyond end of file");
+      EXPECT_FALSE(r.readFailed);
+      EXPECT_EQ(name, dir / "padded.rqm");
+      EXPECT_EQ(m->IsUnexplored(-180, -180), c.name == "in place of the cell section");
+      EXPECT_EQ(m->IsUnexplored(10, -20), !c.cells);
+      EXPECT_EQ(m->Lines(10, -20), c.portalLines);
+      EXPECT_EQ(m->Lines(-5, 7).size(), c.describedLines);
+      EXPECT_TRUE(m->Lines(180, 180).empty());
+      EXPECT_EQ(m->PortalLinks().size(), c.portalLines.empty() ? 0u : 1u);
+      EXPECT_LE(m->TextBytesInUse(), c.maxTextBytes);
+    }
+  }
+}
+
+// A line is found however many reads it crosses, and takes about its own
+// size in memory, not a multiple of it.
+TEST_F(MapFileTest, LongLinesAreReadWholeInAboutTheirOwnMemory) {
+  const std::string a(size_t{3} << 20, 'a'), b((size_t{2} << 20) + 7, 'b');
+  const std::string portal = "to [4/5] " + std::string(size_t{1} << 20, 'p');
+  struct Case {
+    std::string name;
+    std::vector<std::pair<int, std::vector<std::string>>> lines;  // x at y = 0, its lines
+    std::vector<std::pair<int, Texts>> expected;
+    size_t keptBytes;  // the text kept, with a 0 byte after each line
+    // What may be lost besides: the ends of rooms that a long line had to
+    // leave because lines were kept in them before it.
+    size_t lostBytes;
+  };
+  const Case cases[] = {
+      {"one line alone", {{0, {a}}}, {{0, {a}}}, a.size() + 1, 0},
+      {"one among short lines",
+       {{-9, {"x", "y"}}, {0, {"short", a, "after"}}, {9, {"z"}}},
+       {{-9, {"x", "y"}}, {0, {"short", a, "after"}}, {9, {"z"}}},
+       a.size() + 22, 0},
+      {"two and a repeat of the first",
+       {{0, {a, b, a}}, {1, {"after"}}},
+       {{0, {a, b}}, {1, {"after"}}},
+       a.size() + b.size() + 8, a.size()},
+      {"a portal's", {{0, {portal}}}, {{0, {portal}}}, portal.size() + 1, 0},
+  };
+  for (const Case& c : cases) {
+    auto source = std::make_unique<TMap>();
+    for (const auto& [x, lines] : c.lines) {
+      source->SetUnexplored(x, 0, false);
+      source->SetPortal(x, 0, true);
+      source->SetLines(x, 0, lines);
+    }
+    ASSERT_TRUE(source->SaveToFile(dir / "long.rqm", fileName).saved);
+    for (const size_t piece : {size_t{0}, size_t{61}, size_t{4093}}) {
+      SCOPED_TRACE(c.name + ", read in pieces of " + std::to_string(piece));
+      auto m = std::make_unique<TMap>();
+      test::TFaultyFileSystem fs;
+      fs.FailRead(0, piece);
+      std::string name;
+      const TLoadResult r = m->LoadFromFile(dir / "long.rqm", name, fs);
+      EXPECT_TRUE(r.message.empty()) << Bytes(r.message);
+      for (const auto& [x, lines] : c.expected) EXPECT_EQ(m->Lines(x, 0), lines) << x;
+      EXPECT_EQ(m->PortalLinks().size(), c.name == "a portal's" ? 1u : 0u);
+      // And the records between the lines, and the end of the first room,
+      // which the lines before the first long one were read into.
+      EXPECT_LE(m->TextBytesInUse(), c.keptBytes + c.lostBytes + 64 + TTextArena::kBlockBytes);
+    }
+  }
+}
+
 TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
   WriteAll(dir / "game.rqm", "#BEGIN 3 4\nTerrain 2\n");
   WriteAll(dir / "junk.rqm", "XYZ\x01");

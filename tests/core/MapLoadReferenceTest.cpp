@@ -189,6 +189,57 @@ TEST(MapLoadReferenceTest, RandomFilesGiveWhatThePlainReadingGives) {
   }
 }
 
+// Runs of 0 bytes, as a power cut leaves them, are skip records of count 0;
+// an odd run pairs its last 0 byte with the byte after it. Long lines cross
+// many reads. Both in each section, read in pieces of several sizes.
+TEST(MapLoadReferenceTest, ZeroRunsAndLongLinesGiveWhatThePlainReadingGives) {
+  const std::string v1("RQM\x01", 4), toEnd = Record(32767) + Record(32767) + Record(32767) +
+                                                  Record(32767);
+  // Not a whole number of reads: a run ends inside one.
+  const std::string zeros((size_t{2} << 20) + 1000, '\0'), one(1, '\0');
+  const std::string cell = "\x84\x01\x02";  // a portal
+  const std::string longLine = "to [7/8] " + std::string(size_t{1} << 20, 'x');
+  const std::string other(300000, 'y');
+  std::string manyLines = Record(0x8000 + 40);  // more than a small block
+  for (int k = 0; k < 40; ++k) manyLines += (k % 3 == 0 ? longLine : std::to_string(k % 7)) + '\0';
+  const std::string cells = v1 + Record(105) + cell + toEnd;
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"an even run in the cell section", v1 + zeros + Record(105) + cell + toEnd + toEnd},
+      {"an odd run in the cell section, its last 0 byte a skip's first",
+       v1 + zeros + one + "\x69" + cell + toEnd + toEnd},
+      {"the cell section padded to the end", v1 + Record(105) + cell + zeros},
+      {"the cell section padded with an odd run", v1 + Record(105) + cell + zeros + one},
+      {"an odd run in the descriptions",
+       cells + zeros + one + "\x69" + Record(0x8001) + "to [1/2]" + one + toEnd},
+      {"the descriptions padded after a line",
+       cells + Record(105) + Record(0x8001) + "a" + one + zeros},
+      {"long lines, repeated, in a small block",
+       cells + Record(105) + Record(0x8003) + longLine + one + longLine + one + other + one + toEnd},
+      {"long lines, repeated, in a large block", cells + Record(105) + manyLines + toEnd},
+      {"a long line padded where it would end",
+       cells + Record(105) + Record(0x8002) + longLine + zeros + toEnd},
+      {"a long line cut off", cells + Record(105) + Record(0x8002) + other + one + longLine},
+  };
+  for (const Case& c : cases) {
+    const TReference want = ReadSimply(c.file);
+    for (const size_t piece : {size_t{0}, size_t{61}, size_t{4096}, size_t{65535}}) {
+      SCOPED_TRACE(std::string(c.name) + ", read in pieces of " + std::to_string(piece));
+      TMemoryFileSystem fs;
+      fs.ReadChunk = piece;
+      fs.Put("z.rqm", c.file);
+      TMap map;
+      std::string name;
+      const TLoadResult r = map.LoadFromFile("z.rqm", name, fs);
+      EXPECT_EQ(r.message.empty(), want.complete) << reinterpret_cast<const char*>(r.message.c_str());
+      EXPECT_TRUE(SameAsReference(map, want));
+    }
+  }
+}
+
 // Files that end before their format is known, or inside a cell record, read
 // into an empty map and over a map with a described portal whose links were
 // not built yet.
