@@ -398,7 +398,7 @@ TEST_F(MapFileTest, ZeroPaddedFileEndsEarlyAndKeepsWhatItHeld) {
       fs.FailRead(0, piece);
       std::string name;
       const TLoadResult r = m->LoadFromFile(dir / "padded.rqm", name, fs);
-      EXPECT_EQ(Bytes(r.message), "Read beyond end of file");
+      EXPECT_EQ(Bytes(r.message), Eof(dir / "padded.rqm"));
       EXPECT_FALSE(r.readFailed);
       EXPECT_EQ(name, dir / "padded.rqm");
       EXPECT_EQ(m->IsUnexplored(-180, -180), c.name == "in place of the cell section");
