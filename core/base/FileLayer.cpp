@@ -218,8 +218,13 @@ size_t TByteReader::ReadOnce(char* dst, size_t n, Utf8& error) {
   error.clear();
   const long r = file_.Read(dst, n, error);
   if (r <= 0) {
-    if (r == 0) error = EndOfFileMessage(path_);
-    else failed_ = true;
+    if (r == 0) {
+      error = EndOfFileMessage(path_);
+    } else {
+      failed_ = true;
+      // A failed load keeps the map: it must never do so without a word.
+      if (error.empty()) error = u8"Read error on file \"" + PathToUtf8(path_) + u8"\"";
+    }
     return 0;
   }
   return static_cast<size_t>(r);

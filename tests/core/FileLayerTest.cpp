@@ -93,6 +93,34 @@ TEST(FileLayer, EveryReaderRefusesAFifoAndADevice) {
   }
 }
 
+// A file system that fails a read without saying why: the load that keeps
+// the map must still say something, naming the file.
+TEST(FileLayer, AReadErrorWithoutAMessageIsStillReported) {
+  struct TSilent final : TFileSystem {
+    struct TFile final : TReadFile {
+      long Read(char*, size_t, Utf8&) override { return -1; }
+    };
+    bool Exists(const std::string&) const override { return true; }
+    std::unique_ptr<TReadFile> OpenRead(const std::string&, Utf8&) override {
+      return std::make_unique<TFile>();
+    }
+    std::optional<TFileStamp> Stamp(const std::string&) const override { return std::nullopt; }
+    std::unique_ptr<TWriteFile> CreateTemp(const std::string&, std::string&, Utf8&) override {
+      return nullptr;
+    }
+    bool Rename(const std::string&, const std::string&, Utf8&) override { return false; }
+    void Remove(const std::string&) override {}
+  } fs;
+  TMap map;
+  map.SetUnexplored(1, 1, false);
+  std::string name = "mine.rqm";
+  const TLoadResult r = map.LoadWholeMap("disk.rqm", name, fs);
+  EXPECT_TRUE(r.readFailed);
+  EXPECT_EQ(Bytes(r.message), "Read error on file \"disk.rqm\"");
+  EXPECT_FALSE(map.IsUnexplored(1, 1));
+  EXPECT_EQ(name, "mine.rqm");
+}
+
 TEST(FileLayer, StampsTellTheStatesOfAFileApart) {
   TTempDir dir;
   const std::string path = dir / "map.rqm";
