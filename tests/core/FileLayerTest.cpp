@@ -96,20 +96,13 @@ TEST(FileLayer, EveryReaderRefusesAFifoAndADevice) {
 // A file system that fails a read without saying why: the load that keeps
 // the map must still say something, naming the file.
 TEST(FileLayer, AReadErrorWithoutAMessageIsStillReported) {
-  struct TSilent final : TFileSystem {
+  struct TSilent final : test::TStubFileSystem {
     struct TFile final : TReadFile {
       long Read(char*, size_t, Utf8&) override { return -1; }
     };
-    bool Exists(const std::string&) const override { return true; }
     std::unique_ptr<TReadFile> OpenRead(const std::string&, Utf8&) override {
       return std::make_unique<TFile>();
     }
-    std::optional<TFileStamp> Stamp(const std::string&) const override { return std::nullopt; }
-    std::unique_ptr<TWriteFile> CreateTemp(const std::string&, std::string&, Utf8&) override {
-      return nullptr;
-    }
-    bool Rename(const std::string&, const std::string&, Utf8&) override { return false; }
-    void Remove(const std::string&) override {}
   } fs;
   TMap map;
   map.SetUnexplored(1, 1, false);

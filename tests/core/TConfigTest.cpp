@@ -215,18 +215,11 @@ TEST_F(TConfigTest, MissingOrUnreadableFile) {
 }
 
 TEST_F(TConfigTest, UnreadableFileIsReported) {
-  struct TUnreadable final : TFileSystem {
-    bool Exists(const std::string&) const override { return true; }
+  struct TUnreadable final : test::TStubFileSystem {
     std::unique_ptr<TReadFile> OpenRead(const std::string&, Utf8& error) override {
       error = u8"Cannot open file \"config.cfg\". Permission denied";
       return nullptr;
     }
-    std::optional<TFileStamp> Stamp(const std::string&) const override { return std::nullopt; }
-    std::unique_ptr<TWriteFile> CreateTemp(const std::string&, std::string&, Utf8&) override {
-      return nullptr;
-    }
-    bool Rename(const std::string&, const std::string&, Utf8&) override { return false; }
-    void Remove(const std::string&) override {}
   } fs;
   const TConfigResult r = config.LoadFromFile("config.cfg", settings, view, fs);
   EXPECT_FALSE(r.ok);

@@ -41,6 +41,19 @@ inline void WriteAll(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// A file system where every file exists and none can be written; a test
+// gives it the reading it needs.
+class TStubFileSystem : public TFileSystem {
+ public:
+  bool Exists(const std::string&) const override { return true; }
+  std::optional<TFileStamp> Stamp(const std::string&) const override { return std::nullopt; }
+  std::unique_ptr<TWriteFile> CreateTemp(const std::string&, std::string&, Utf8&) override {
+    return nullptr;
+  }
+  bool Rename(const std::string&, const std::string&, Utf8&) override { return false; }
+  void Remove(const std::string&) override {}
+};
+
 // The machine's file system, except that one chosen step fails: the n-th
 // Read or Write call (counted from 1), the flush, the close or the rename.
 // Writes are handed down in small pieces so that a map makes many of them;
