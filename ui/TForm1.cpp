@@ -10,8 +10,8 @@
 
 namespace vr {
 
-TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, QWidget* parent)
-    : QWidget(parent), Dialogs_(dialogs), Files_(files) {
+TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, std::string startFile, QWidget* parent)
+    : QWidget(parent), Dialogs_(dialogs), Files_(files), StartFile_(std::move(startFile)) {
   setObjectName("Form1");
   setWindowTitle("...");
   // Controls are laid out in pixels for the small default font.
@@ -69,14 +69,7 @@ void TForm1::FormCreate() {
   View.Updating = true;
   SetDefaultSettings(Settings);
   Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
-  if (!Settings.FileName.empty() && Files_.Exists(Settings.FileName)) {
-    // As the load command: a file this program cannot read, or of a later
-    // version, is said so, and its name stays so that a save asks first.
-    const std::string path = Settings.FileName;
-    const TLoadResult result = Map_->LoadWholeMap(path, Settings.FileName, Files_);
-    KnownFiles_.Loaded(path, result.recognised, Files_);
-    Report(result.message);
-  }
+  LoadStartMap();
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
   Redraw(TChange::Settings);

@@ -45,9 +45,10 @@ class TForm1 : public QWidget {
 
  public:
   // Runs the start-up sequence in the process's current directory. Every
-  // file is read and written through `files`.
+  // file is read and written through `files`. A `startFile` is opened in
+  // place of config.cfg's current map file.
   explicit TForm1(TDialogs& dialogs, TFileSystem& files = LocalFileSystem(),
-                  QWidget* parent = nullptr);
+                  std::string startFile = {}, QWidget* parent = nullptr);
   ~TForm1() override;
 
   TMap& Map() { return *Map_; }
@@ -67,6 +68,8 @@ class TForm1 : public QWidget {
   void BitBtn3Click();
   void BitBtn1Click();
   void fill1Click();
+  // The main map as shown, or the whole world, into a PNG file.
+  void image1Click();
 
   // The one way to bring the screen up to date after a change: runs exactly
   // the redraws that kind of change needs, in the order the window needs.
@@ -132,6 +135,7 @@ class TForm1 : public QWidget {
   QAction* test1 = nullptr;
   QAction* work1 = nullptr;
   QAction* fill1 = nullptr;  // "Дополнить карту...", after the jumps
+  QAction* image1 = nullptr;  // "Сохранить изображение...", the last
   std::array<QAction*, 5> N00{};  // N001 .. N005
 
  protected:
@@ -172,6 +176,12 @@ class TForm1 : public QWidget {
   // a modified map; false when the user cancels, or when saving failed.
   bool SaveBeforeReplacing();
 
+  // The map the window opens with: the start file, else config.cfg's.
+  void LoadStartMap();
+  // Loads a whole map file as the load command does; false when the map
+  // stayed as it was.
+  bool LoadMapFile(const std::string& path);
+
   void BuildControls();
   void ConnectEditing();
   void BuildPopupMenu();
@@ -196,6 +206,7 @@ class TForm1 : public QWidget {
   bool MapFocusShown_ = false;
   TDialogs& Dialogs_;
   TFileSystem& Files_;
+  std::string StartFile_;
   TKnownFiles KnownFiles_;
   std::unique_ptr<TMap> Map_;
   TFormImages Images_;

@@ -262,6 +262,11 @@ void TForm1::BuildPopupMenu() {
   // Also without the menu open.
   addAction(fill1);
   connect(fill1, &QAction::triggered, this, &TForm1::fill1Click);
+  image1 = PopupMenu1->addAction(ToQString(u8"Сохранить изображение..."));
+  image1->setObjectName("image1");
+  image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  addAction(image1);
+  connect(image1, &QAction::triggered, this, &TForm1::image1Click);
 }
 
 void TForm1::ShowPopupMenu(int lx, int ly) {

@@ -560,7 +560,8 @@ TEST_F(FilesTest, FillTakesOnlyWhatTheMapHasUnexplored) {
     Cell(m, 3, 4, 1);
     m.SetLines(1, 1, {"their note"});
   });
-  ASSERT_EQ(form->PopupMenu1->actions().last(), form->fill1) << "after the existing items";
+  ASSERT_EQ(form->PopupMenu1->actions().indexOf(form->fill1), 7)
+      << "after the location, the route and the five jumps";
   EXPECT_EQ(form->fill1->text(), QString::fromUtf8("Дополнить карту..."));
   struct Case {
     const char* name;
