@@ -48,13 +48,16 @@ TSaveResult WritePicture(const QImage& picture, const std::string& path, TFileSy
 
 void TForm1::image1Click() {
   CommitDescription();
-  // The map as it is shown, labels and all; a window too narrow for a map
-  // offers only the world.
-  const QSize mapSize = Geometry().HasMapArea() ? Images_.imgPart.size() : QSize();
-  TFormPicture dialog(mapSize, this);
+  // The map as it is seen, labels and all: the status bar covers its last
+  // rows. A window with no room for a map offers only the world.
+  const QImage& part = Images_.imgPart;
+  const QRect seen = Geometry().HasMapArea()
+                         ? QRect(0, 0, part.width(), part.height() - TStatusBar::kHeight)
+                         : QRect();
+  TFormPicture dialog(seen.isEmpty() ? QSize() : seen.size(), this);
   if (Dialogs_.ShowModal(dialog) != QDialog::Accepted) return;
   const bool world = dialog.Kind() == TFormPicture::TKind::World;
-  const QImage picture = world ? WorldPicture(Images_.imgMini, dialog.Factor()) : Images_.imgPart;
+  const QImage picture = world ? WorldPicture(Images_.imgMini, dialog.Factor()) : part.copy(seen);
   const QString chosen =
       Dialogs_.SaveFileName(this, PicturePreset(Settings.FileName, world), PictureFilter());
   if (chosen.isEmpty()) return;
