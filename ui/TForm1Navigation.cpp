@@ -69,6 +69,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       ShowMapFocus(why == Qt::TabFocusReason || why == Qt::BacktabFocusReason);
     } else if (type == QEvent::FocusOut) {
       ShowMapFocus(false);
+    } else if (type == QEvent::ShortcutOverride) {
+      // Nothing is typed into the key catcher: the window's keys win over a
+      // line edit's own, such as Ctrl+E, which is End on X11.
+      return true;
     } else if (type == QEvent::KeyPress) {
       const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
                               {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <filesystem>
 
+#include "render/TMapRenderer.h"
 #include "render/WorldPicture.h"
 #include "ui/QtText.h"
 #include "ui/TForm1.h"
@@ -48,16 +49,28 @@ TSaveResult WritePicture(const QImage& picture, const std::string& path, TFileSy
 
 void TForm1::image1Click() {
   CommitDescription();
-  // The map as it is seen, labels and all: the status bar covers its last
-  // rows. A window with no room for a map offers only the world.
+  // The map as it is seen, labels and all, on the window's surface: the
+  // status bar covers its last rows. A window with no room for a map offers
+  // only the world.
   const QImage& part = Images_.imgPart;
   const QRect seen = Geometry().HasMapArea()
-                         ? QRect(0, 0, part.width(), part.height() - TStatusBar::kHeight)
+                         ? QRect(kPanelWidth, 0, part.width(), part.height() - TStatusBar::kHeight)
                          : QRect();
   TFormPicture dialog(seen.isEmpty() ? QSize() : seen.size(), this);
   if (Dialogs_.ShowModal(dialog) != QDialog::Accepted) return;
   const bool world = dialog.Kind() == TFormPicture::TKind::World;
-  const QImage picture = world ? WorldPicture(Images_.imgMini, dialog.Factor()) : part.copy(seen);
+  QImage picture;
+  if (world) {
+    picture = WorldPicture(Images_.imgMini, dialog.Factor());
+  } else {
+    // Teleportals, buildings and the marker pin are drawn only by the
+    // animation: one step of it, at a tick that draws them all.
+    QImage shown = Images_.Surface.copy();
+    TViewState still = View;
+    if (still.AnimTick % 2 != 0) still.AnimTick = NextAnimTick(still.AnimTick);
+    TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites).AnimationTick(still, part, shown);
+    picture = shown.copy(seen);
+  }
   const QString chosen =
       Dialogs_.SaveFileName(this, PicturePreset(Settings.FileName, world), PictureFilter());
   if (chosen.isEmpty()) return;

@@ -75,14 +75,19 @@ class PictureTest : public test::TFormFixture {
     QImage image(PathToQString(path), "PNG");
     return image.convertToFormat(QImage::Format_RGB32);
   }
-  // The main map as the renderer draws it for the window as it is now.
-  QImage RenderedMap() const {
+  // The main map as the renderer draws it on the window as it is now, with
+  // the animation's step at `tick`.
+  QImage RenderedWindow(int tick) const {
     QImage part, window(form->size(), QImage::Format_RGB32);
     const TWindowColors colors{form->palette().color(QPalette::Button).rgb(),
                                form->palette().color(QPalette::WindowText).rgb()};
-    TMapRenderer(form->Map(), form->Settings, form->Images().Tiles, form->Images().Sprites)
-        .DrawMap(form->View, colors, part, window);
-    return part;
+    const TMapRenderer renderer(form->Map(), form->Settings, form->Images().Tiles,
+                                form->Images().Sprites);
+    renderer.DrawMap(form->View, colors, part, window);
+    TViewState view = form->View;
+    view.AnimTick = tick;
+    renderer.AnimationTick(view, part, window);
+    return window;
   }
   QImage RenderedMinimap() const {
     QImage mini;
@@ -95,36 +100,51 @@ TEST_F(PictureTest, TheCommandIsTheMenusLastItemAndCtrlE) {
   EXPECT_EQ(form->PopupMenu1->actions().last(), form->image1) << "after the existing items";
   EXPECT_EQ(form->image1->text(), QString::fromUtf8("Сохранить изображение..."));
   EXPECT_EQ(form->image1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-  QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+  // The key reaches the command while the map has the keys, although the
+  // line edit that catches them for the map has Ctrl+E of its own.
+  Click(At(1, 1));
+  ASSERT_EQ(QApplication::focusWidget(), form->Edit1);
+  Press(Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(dialogs.windows, QStringList{kTitle});
   // The dialog cancelled: no file is asked for, none written.
   EXPECT_TRUE(dialogs.savePresets.isEmpty());
   EXPECT_EQ(work.dir.EntryCount(), 0);
 }
 
+// The map as the window shows it: labels, the white edge, and what only the
+// animation draws, teleportals, buildings and the marker pin, in a step that
+// draws them all (an even tick); not what the status bar covers.
 TEST_F(PictureTest, TheMainMapAsShownAtEveryScale) {
+  map().SetBuildings(-2, 2, true);
+  form->View.MarkerX = 3;
+  form->View.MarkerY = -2;
   for (const int scale : {15, 20, 40}) {
-    SCOPED_TRACE(scale);
-    form->Settings.Scale = scale;
-    form->Redraw(TChange::Settings);
-    const std::string path = work / ("map" + std::to_string(scale) + ".png");
-    SavePicture(Map(), path);
-    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
-    const QImage picture = Read(path);
-    // What the status bar leaves of the renderer's own image.
-    const QRect seen(0, 0, 1000 - kPanelWidth, 700 - TStatusBar::kHeight);
-    ASSERT_EQ(picture.size(), seen.size());
-    EXPECT_TRUE(picture == RenderedMap().copy(seen)) << "pixel for pixel";
-    EXPECT_TRUE(picture == form->Images().imgPart.copy(seen).convertToFormat(QImage::Format_RGB32));
-    // And the window shows it so, with its white edge along the top of the
-    // map and down its left side.
-    QImage edged = picture;
-    const int edge = kMapEdgeX - kPanelWidth;
-    FillRect(edged, QRect(edge, 0, edged.width() - edge, 1), qRgb(255, 255, 255));
-    FillRect(edged, QRect(edge, 0, 1, edged.height()), qRgb(255, 255, 255));
-    EXPECT_TRUE(edged == form->Images().Surface.copy(seen.translated(kPanelWidth, 0)))
-        << "as on the screen";
+    for (const int tick : {6, 7}) {
+      SCOPED_TRACE(std::to_string(scale) + " at tick " + std::to_string(tick));
+      form->Settings.Scale = scale;
+      form->View.AnimTick = tick;
+      form->Redraw(TChange::Settings);
+      const std::string path = work / ("map" + std::to_string(scale) + ".png");
+      SavePicture(Map(), path);
+      ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+      const QImage picture = Read(path);
+      const QRect seen(kPanelWidth, 0, 1000 - kPanelWidth, 700 - TStatusBar::kHeight);
+      ASSERT_EQ(picture.size(), seen.size());
+      EXPECT_TRUE(picture == RenderedWindow(6).copy(seen)) << "pixel for pixel the renderer's";
+      // Not the map without its animation: the portal, the buildings and the
+      // pin are there.
+      const QImage still = RenderedWindow(1).copy(seen);  // an odd tick draws only the pin
+      const TGeometry g(1000, 700, scale, form->View);
+      for (const auto& [x, y] : {std::pair{-4, 4}, {-2, 2}}) {
+        const QRect cell(g.CellX(x), g.CellY(y), scale, scale);
+        EXPECT_FALSE(picture.copy(cell) == form->Images().imgPart.copy(cell)) << x << "/" << y;
+        EXPECT_FALSE(picture.copy(cell) == still.copy(cell)) << x << "/" << y;
+      }
+      const QRect pin(g.CellX(3), g.CellY(-2) - scale / 2, scale, scale);
+      EXPECT_FALSE(picture.copy(pin) == form->Images().imgPart.copy(pin)) << "the marker pin";
+    }
   }
+  EXPECT_EQ(form->View.AnimTick, 7) << "the window's animation goes on where it was";
   EXPECT_EQ(dialogs.filters.last(), QString::fromUtf8("Изображения PNG (*.png)"));
   EXPECT_EQ(dialogs.savePresets.last(), PathToQString(work / "map.png"))
       << "beside the map file, named after it";
