@@ -21,7 +21,7 @@ void SetUpApplication() {
   // Wayland compositors find the entry, and with it the icon, by this name.
   QGuiApplication::setDesktopFileName(kDesktopId);
   QApplication::setWindowIcon(AppIcon());
-#ifndef QT_NO_SESSIONMANAGER
+#if QT_CONFIG(sessionmanager)
   // The program keeps its state in config.cfg, and its command line takes
   // none of the toolkit's options: a session manager must not start it again
   // with "-session".

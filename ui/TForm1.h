@@ -39,7 +39,8 @@ struct TFormImages {
 // The main window. Its handlers live in files of their own: start-up and
 // shutdown here, drawing in TForm1View.cpp, editing in TForm1SidePanel.cpp,
 // navigation in TForm1Navigation.cpp, the route, the search and the map
-// files in TForm1Route.cpp, TForm1Search.cpp and TForm1Files.cpp.
+// files in TForm1Route.cpp, TForm1Search.cpp and TForm1Files.cpp, the map
+// it opens with in TForm1StartMap.cpp, pictures in TForm1Picture.cpp.
 class TForm1 : public QWidget {
   Q_OBJECT
 

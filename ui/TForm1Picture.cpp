@@ -79,7 +79,9 @@ void TForm1::image1Click() {
   if (Files_.Exists(path) &&
       !Dialogs_.Confirm(this, ToQString(u8"Файл %1 уже существует. Заменить его?").arg(name)))
     return;
-  Report(WritePicture(picture, path, Files_).message);
+  const TSaveResult saved = WritePicture(picture, path, Files_);
+  Report(saved.message);
+  if (saved.saved) ShowStatusMessage(Status, ToQString(u8"Изображение сохранено: ") + name);
 }
 
 }  // namespace vr

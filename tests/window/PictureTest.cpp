@@ -191,6 +191,8 @@ TEST_F(PictureTest, TheNameEndsInPng) {
     SavePicture(World(1), work / c.typed);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Read(work / c.written).width(), 361);
+    EXPECT_EQ(form->Status.MessagePanel->text(),
+              QString::fromUtf8("Изображение сохранено: ") + PathToQString(work / c.written));
     std::filesystem::remove(work / c.written);
     EXPECT_EQ(work.dir.EntryCount(), 0) << "that file and no other";
   }
@@ -234,6 +236,7 @@ TEST_F(PictureTest, AFailureIsSaidAndChangesNothing) {
     SavePicture(Map(), path);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(PathToQString(c.message))) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(form->Status.MessagePanel->text().isEmpty()) << "nothing said to be saved";
     EXPECT_EQ(ReadAll(path), "a picture of mine");
     EXPECT_EQ(work.dir.EntryCount(), 1) << "no temporary file left";
   }
