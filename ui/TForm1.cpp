@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <filesystem>
 
 #include "ui/QtText.h"
@@ -11,7 +12,12 @@
 namespace vr {
 
 TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, QWidget* parent)
-    : QWidget(parent), Dialogs_(dialogs), Files_(files) {
+    : QWidget(parent),
+      Settings(Document_.Settings),
+      View(Document_.View),
+      Dialogs_(dialogs),
+      Files_(files),
+      Document_(files) {
   setObjectName("Form1");
   setWindowTitle("...");
   // Controls are laid out in pixels for the small default font.
@@ -28,6 +34,8 @@ TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, QWidget* parent)
   connect(ToolBar.BitBtn7, &QToolButton::clicked, this, &TForm1::BitBtn7Click);
   connect(ToolBar.bLogistic, &QToolButton::clicked, this, &TForm1::bLogisticClick);
   BuildPopupMenu();
+  connect(&Document_, &TMapDocument::Changed, this,
+          qOverload<const TChangeNotice&>(&TForm1::Redraw));
   setMouseTracking(true);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -60,7 +68,6 @@ void TForm1::FormCreate() {
   View.ViewCenterX = View.ViewCenterY = 0;
   View.MiniOriginX = View.MiniOriginY = 0;
   View.CurrentX = View.CurrentY = 0;
-  Map_ = std::make_unique<TMap>();
   View.RouteFromX = View.RouteFromY = View.RouteToX = View.RouteToY = 0;
   View.MarkerX = View.MarkerY = 0;
   std::error_code ec;
@@ -72,14 +79,16 @@ void TForm1::FormCreate() {
   if (!Settings.FileName.empty() && Files_.Exists(Settings.FileName)) {
     // As the load command: a file this program cannot read, or of a later
     // version, is said so, and its name stays so that a save asks first.
+    // Everything is drawn once below.
+    const QSignalBlocker quiet(Document_);
     const std::string path = Settings.FileName;
-    const TLoadResult result = Map_->LoadWholeMap(path, Settings.FileName, Files_);
+    const TLoadResult result = Document_.LoadWholeMap(path);
     KnownFiles_.Loaded(path, result.recognised, Files_);
     Report(result.message);
   }
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
-  Redraw(TChange::Settings);
+  Document_.SettingsChanged();
   BitBtn6Click();
   View.AnimTick = 0;
   Timer1.start();
@@ -112,7 +121,7 @@ void TForm1::BitBtn7Click() {
   if (Dialogs_.ShowModal(dialog) != TFormSetup::kOk) return;
   dialog.ReadSettings(Settings);
   View.Updating = false;
-  Redraw(TChange::Settings);
+  Document_.SettingsChanged();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

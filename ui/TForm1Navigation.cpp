@@ -69,6 +69,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       ShowMapFocus(why == Qt::TabFocusReason || why == Qt::BacktabFocusReason);
     } else if (type == QEvent::FocusOut) {
       ShowMapFocus(false);
+    } else if (type == QEvent::ShortcutOverride &&
+               IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
+      // Its text means nothing: the keys undo the map, not the typing.
+      return true;
     } else if (type == QEvent::KeyPress) {
       const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
                               {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
@@ -103,12 +107,12 @@ void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     View.ViewCenterX = View.CurrentX = m.X;
     View.ViewCenterY = View.CurrentY = m.Y;
-    Redraw(TChange::View);
+    Document_.ViewChanged(TChange::View);
     return;
   }
   if (const auto step = MinimapArrowAt(x, y)) {
     ScrollMinimap(View, step->Dx, step->Dy);
-    Redraw(TChange::MinimapOrigin);
+    Document_.ViewChanged(TChange::MinimapOrigin);
   }
   if (!InMainMap(x, y)) return;
   const TGeometry g = Geometry();
@@ -117,7 +121,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
     View.CurrentX = WrapCoord(at.X);
     View.CurrentY = WrapCoord(at.Y);
     MapDrag_ = TLocation{};
-    Redraw(TChange::CurrentLocation);
+    Document_.ViewChanged(TChange::CurrentLocation);
   } else if (button == Qt::RightButton) {
     ShowPopupMenu(WrapCoord(at.X), WrapCoord(at.Y));
   }
@@ -131,7 +135,7 @@ void TForm1::FormMouseMove(int x, int y) {
     Status.Panels[1]->setText(QString::number(hx));
     Status.Panels[2]->setText(QString::number(hy));
     QString text;
-    for (const std::string_view line : Map_->Lines(hx, hy)) text += " " + Cp1251ToQString(line);
+    for (const std::string_view line : Document_.Map().Lines(hx, hy)) text += " " + Cp1251ToQString(line);
     Status.Panels[0]->setText(text);
   } else if (InMinimapClickArea(x, y)) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
@@ -152,7 +156,7 @@ void TForm1::FormMouseDrag(int x, int y) {
       MapDrag_ = TLocation{static_cast<int>(int64_t{from.X} - View.ViewCenterX),
                            static_cast<int>(int64_t{from.Y} - View.ViewCenterY)};
   }
-  if (View.ViewCenterX != shown.X || View.ViewCenterY != shown.Y) Redraw(TChange::ViewCentre);
+  if (View.ViewCenterX != shown.X || View.ViewCenterY != shown.Y) Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::UndoMapDrag() {
@@ -180,8 +184,8 @@ void TForm1::FormMouseUp(int x, int y) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     moved = DragMinimap(View, m.X, m.Y);
   }
-  if (moved) Redraw(TChange::View);
-  else if (shifted) Redraw(TChange::ViewCentre);
+  if (moved) Document_.ViewChanged(TChange::View);
+  else if (shifted) Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::FormDblClick(int x, int y) {
@@ -193,17 +197,17 @@ void TForm1::FormDblClick(int x, int y) {
 
 void TForm1::FormMouseWheelDown(int notches) {
   View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - notches);
-  Redraw(TChange::ViewCentre);
+  Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::FormMouseWheelUp(int notches) {
   View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + notches);
-  Redraw(TChange::ViewCentre);
+  Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::ZoomView(int steps, std::optional<TPixel> pointer) {
   const TPixel anchor = ZoomAnchor(Geometry(), View, height() - TStatusBar::kHeight, pointer);
-  if (Zoom(Settings.Scale, View, width(), height(), steps, anchor)) Redraw(TChange::ViewCentre);
+  if (Zoom(Settings.Scale, View, width(), height(), steps, anchor)) Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::Edit1KeyDown(int key) {
@@ -221,7 +225,7 @@ void TForm1::eXChange() {
                                           View.CurrentY);
   if (!target) return;
   GoToLocation(View, target->first, target->second);
-  Redraw(TChange::Jump);
+  Document_.ViewChanged(TChange::Jump);
 }
 
 void TForm1::BitBtn6Click() {
@@ -232,11 +236,7 @@ void TForm1::BitBtn6Click() {
   eXChange();
 }
 
-void TForm1::Panel7Click() {
-  const int x = View.CurrentX, y = View.CurrentY;
-  Map_->SetMark(x, y, 1 - static_cast<int>(Map_->GetMark(x, y)));
-  Redraw(TChange::LocationDetail);
-}
+void TForm1::Panel7Click() { Document_.ToggleMark(View.CurrentX, View.CurrentY); }
 
 void TForm1::bExcelClick() { Dialogs_.ShowMessage(this, ToQString(u8"Не в этой версии :)")); }
 
@@ -262,13 +262,14 @@ void TForm1::BuildPopupMenu() {
   // Also without the menu open.
   addAction(fill1);
   connect(fill1, &QAction::triggered, this, &TForm1::fill1Click);
+  BuildHistoryActions();
 }
 
 void TForm1::ShowPopupMenu(int lx, int ly) {
   setWindowTitle(QString::fromStdString(FormatDistance(lx, ly)));
   test1->setText(ToQString(u8"Локация [") + QString("%1/%2]").arg(lx).arg(ly));
   for (QAction* item : N00) item->setVisible(false);
-  const std::vector<TPortalLink> jumps = PortalJumps(*Map_, lx, ly);
+  const std::vector<TPortalLink> jumps = PortalJumps(Document_.Map(), lx, ly);
   for (size_t k = 0; k < jumps.size(); ++k) {
     N00[k]->setText(ToQString(u8"Перейти в [") +
                     QString("%1/%2]").arg(jumps[k].ToX).arg(jumps[k].ToY));

@@ -109,6 +109,14 @@ void TMap::ClearLines(int x, int y) {
   lines.size_ = 0;
 }
 
+void TMap::KeepLines(int x, int y, size_t n) {
+  TLines& lines = lines_[LinesIdx(x, y)];
+  if (n >= lines.size_) return;
+  if (n == 0) return ClearLines(x, y);
+  // A packed list stays packed: its first n lines are where they were.
+  lines.size_ = static_cast<uint32_t>(n);
+}
+
 namespace {
 
 // Used among the links of one location, which all have the same source.

@@ -75,6 +75,8 @@ class TMap {
   // Appends a line unless it is empty or already present; true if appended.
   bool AddUniqueLine(int x, int y, std::string_view line);
   void ClearLines(int x, int y);
+  // Drops every line of (x, y) after its first `n`.
+  void KeepLines(int x, int y, size_t n);
   template <class TRange>
   void SetLines(int x, int y, const TRange& lines) {
     ClearLines(x, y);
