@@ -21,9 +21,20 @@ uint64_t RadiationKey(int x, int y) {
 
 }  // namespace
 
-TMapDocument::TMapDocument(TFileSystem& files) : files_(files), map_(std::make_unique<TMap>()) {}
+TMapDocument::TMapDocument(TFileSystem& files) : files_(files), map_(std::make_unique<TMap>()) {
+  TrimLines();
+}
 
 void TMapDocument::Announce(const TChangeNotice& notice) { emit Changed(notice); }
+
+void TMapDocument::TrimLines() {
+  // Rarely: each copy at least doubles what the lines may take before the
+  // next, so copying costs no more than the edits that made the garbage.
+  constexpr size_t kSlack = size_t{64} << 20;
+  if (map_->LineBytesInUse() < compactAt_) return;
+  if (compactAt_ != 0) map_->CompactLines();
+  compactAt_ = 2 * map_->LineBytesInUse() + kSlack;
+}
 
 template <class TEdit>
 void TMapDocument::EditLocation(int x, int y, const std::string& what, TChange change,
@@ -44,6 +55,7 @@ void TMapDocument::EditLocation(int x, int y, const std::string& what, TChange c
   step.MergeKey = mergeKey;
   const TChangeNotice notice = step.Notice;
   history_.Push(std::move(step));
+  TrimLines();
   Announce(notice);
 }
 
@@ -145,6 +157,7 @@ TMergeResult TMapDocument::Merge(const std::vector<std::string>& files, TMergeMo
   step.RebuildsLinks = true;
   history_.Push(std::move(step));
   history_.CloseMerge();
+  TrimLines();
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;
 }
@@ -154,6 +167,8 @@ TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
   if (!result.recognised) return result;
   history_.Clear();
   if (map_->Modified) history_.LoseClean();
+  compactAt_ = 0;
+  TrimLines();
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;
 }
@@ -169,6 +184,7 @@ void TMapDocument::Undo() {
   const TMapStep& step = history_.Undo();
   step.Before.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
+  TrimLines();
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;
   Announce(notice);
@@ -179,6 +195,7 @@ void TMapDocument::Redo() {
   const TMapStep& step = history_.Redo();
   step.After.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
+  TrimLines();
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;
   Announce(notice);

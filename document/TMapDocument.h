@@ -82,10 +82,16 @@ class TMapDocument final : public QObject {
   void EditLocation(int x, int y, const std::string& what, TChange change, bool lines,
                     uint64_t mergeKey, bool rebuildsLinks, TEdit edit);
   void Announce(const TChangeNotice& notice);
+  // Lets go of the text of replaced lines once it is as large as the
+  // text in use: an undone merge and its redo leave a map's worth each time.
+  void TrimLines();
 
   TFileSystem& files_;
   std::unique_ptr<TMap> map_;
   TMapHistory history_;
+  // What the lines may take before TrimLines copies them; 0 until the map
+  // is measured after a load.
+  size_t compactAt_ = 0;
 };
 
 }  // namespace vr

@@ -210,6 +210,14 @@ TEST_F(TMapDocumentTest, AMergeStepKeepsOnlyWhatItAdded) {
   const size_t added = doc.Map().LineBytesInUse() - before;
   EXPECT_LE(doc.History().MemoryBytes(), added);
   EXPECT_GE(doc.History().MemoryBytes(), 14641u * 20 * 30) << "it holds every line it added";
+
+  // Each redo puts the lines in again; what the undone ones took is let go.
+  for (int i = 0; i < 20; ++i) {
+    doc.Undo();
+    doc.Redo();
+  }
+  EXPECT_LT(doc.Map().LineBytesInUse(), 3 * added + (size_t{64} << 20));
+  EXPECT_EQ(doc.Map().Lines(3, 3), (Texts{lines.begin(), lines.end()}));
 }
 
 }  // namespace
