@@ -138,7 +138,8 @@ void TForm1::FormMouseMove(int x, int y) {
     Status.Panels[1]->setText(QString::number(hx));
     Status.Panels[2]->setText(QString::number(hy));
     QString text;
-    for (const std::string_view line : Document_.Map().Lines(hx, hy)) text += " " + Cp1251ToQString(line);
+    for (const std::string_view line : Document_.Map().Lines(hx, hy))
+      text += " " + Cp1251ToQString(line);
     Status.Panels[0]->setText(text);
   } else if (InMinimapClickArea(x, y)) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
