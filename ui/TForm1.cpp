@@ -11,7 +11,13 @@
 namespace vr {
 
 TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, std::string startFile, QWidget* parent)
-    : QWidget(parent), Dialogs_(dialogs), Files_(files), StartFile_(std::move(startFile)) {
+    : QWidget(parent),
+      Settings(Document_.Settings),
+      View(Document_.View),
+      Dialogs_(dialogs),
+      Files_(files),
+      StartFile_(std::move(startFile)),
+      Document_(files) {
   setObjectName("Form1");
   setWindowTitle("...");
   // Controls are laid out in pixels for the small default font.
@@ -28,6 +34,8 @@ TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, std::string startFile, QWi
   connect(ToolBar.BitBtn7, &QToolButton::clicked, this, &TForm1::BitBtn7Click);
   connect(ToolBar.bLogistic, &QToolButton::clicked, this, &TForm1::bLogisticClick);
   BuildPopupMenu();
+  connect(&Document_, &TMapDocument::Changed, this,
+          qOverload<const TChangeNotice&>(&TForm1::Redraw));
   setMouseTracking(true);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -38,6 +46,7 @@ TForm1::~TForm1() {
   // No commit of the memo while the window is being taken apart.
   Description.Memo1->removeEventFilter(this);
   Edit1->removeEventFilter(this);
+  Side.spRadiation->removeEventFilter(this);
 }
 
 void TForm1::BuildControls() {
@@ -60,7 +69,6 @@ void TForm1::FormCreate() {
   View.ViewCenterX = View.ViewCenterY = 0;
   View.MiniOriginX = View.MiniOriginY = 0;
   View.CurrentX = View.CurrentY = 0;
-  Map_ = std::make_unique<TMap>();
   View.RouteFromX = View.RouteFromY = View.RouteToX = View.RouteToY = 0;
   View.MarkerX = View.MarkerY = 0;
   std::error_code ec;
@@ -72,7 +80,7 @@ void TForm1::FormCreate() {
   LoadStartMap();
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
-  Redraw(TChange::Settings);
+  Document_.SettingsChanged();
   BitBtn6Click();
   View.AnimTick = 0;
   Timer1.start();
@@ -105,7 +113,7 @@ void TForm1::BitBtn7Click() {
   if (Dialogs_.ShowModal(dialog) != TFormSetup::kOk) return;
   dialog.ReadSettings(Settings);
   View.Updating = false;
-  Redraw(TChange::Settings);
+  Document_.SettingsChanged();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

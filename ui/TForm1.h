@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -11,7 +12,8 @@
 #include "core/TConfig.h"
 #include "core/rules/MapMerge.h"
 #include "core/rules/TKnownFiles.h"
-#include "ui/TChange.h"
+#include "document/TChange.h"
+#include "document/TMapDocument.h"
 #include "ui/TDialogs.h"
 #include "ui/TToolBar.h"
 #include "ui/TSidePanel.h"
@@ -52,9 +54,11 @@ class TForm1 : public QWidget {
                   std::string startFile = {}, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  TMap& Map() { return *Map_; }
-  TSettings Settings;
-  TViewState View;
+  TMapDocument& Document() { return Document_; }
+  const TMap& Map() const { return Document_.Map(); }
+  // The document's, under the names the handlers have always used.
+  TSettings& Settings;
+  TViewState& View;
   TConfig Config;
 
   // Start-up and shutdown.
@@ -74,7 +78,14 @@ class TForm1 : public QWidget {
 
   // The one way to bring the screen up to date after a change: runs exactly
   // the redraws that kind of change needs, in the order the window needs.
-  void Redraw(TChange what);
+  // The document's notices come here; so does the window's own resizing.
+  void Redraw(const TChangeNotice& notice);
+  void Redraw(TChange what) { Redraw(TChangeNotice{what, std::nullopt, false}); }
+
+  // Takes back the last step of the map's history, or does again the last
+  // one taken back.
+  void UndoClick();
+  void RedoClick();
   void Timer1Timer();
 
   // Editing the current location.
@@ -136,7 +147,9 @@ class TForm1 : public QWidget {
   QAction* test1 = nullptr;
   QAction* work1 = nullptr;
   QAction* fill1 = nullptr;  // "Дополнить карту...", after the jumps
-  QAction* image1 = nullptr;  // "Сохранить изображение...", the last
+  QAction* image1 = nullptr;  // "Сохранить изображение...", after fill1
+  QAction* undo1 = nullptr;  // "Отменить: ..."
+  QAction* redo1 = nullptr;  // "Повторить: ..."
   std::array<QAction*, 5> N00{};  // N001 .. N005
 
  protected:
@@ -187,6 +200,16 @@ class TForm1 : public QWidget {
   void ConnectEditing();
   void BuildPopupMenu();
   void ShowPopupMenu(int x, int y);
+  // The undo and redo entries of the context menu, and their keys.
+  void BuildHistoryActions();
+  // The undo and redo entries name the steps they would take.
+  void UpdateHistoryActions();
+  // The memo or a coordinate box, whose own undo the keys are while it has
+  // them.
+  bool TextHasTheKeys() const;
+  // Ctrl+Z and the redo keys, which the key catcher and the radiation box
+  // leave to the window.
+  static bool IsHistoryKey(const QKeyEvent& key);
   void FocusKeyCatcher();
   TGeometry Geometry() const;
   void Report(const Utf8& message);
@@ -209,7 +232,7 @@ class TForm1 : public QWidget {
   TFileSystem& Files_;
   std::string StartFile_;
   TKnownFiles KnownFiles_;
-  std::unique_ptr<TMap> Map_;
+  TMapDocument Document_;
   TFormImages Images_;
 };
 

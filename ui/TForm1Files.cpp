@@ -27,7 +27,7 @@ void TForm1::BitBtn2Click() {
 bool TForm1::SaveMapTo(const std::string& path) {
   if (const auto question = KnownFiles_.QuestionBeforeSaving(path, Files_))
     if (!Dialogs_.Confirm(this, ToQString(*question))) return false;
-  const TSaveResult saved = Map_->SaveToFile(path, Settings.FileName, Files_);
+  const TSaveResult saved = Document_.Save(path);
   Report(saved.message);
   if (saved.saved) KnownFiles_.Saved(path, Files_);
   return saved.saved;
@@ -44,7 +44,7 @@ bool TForm1::RefusedPath(const QStringList& chosen) {
 }
 
 bool TForm1::SaveBeforeReplacing() {
-  if (!Map_->Modified) return true;
+  if (!Document_.Modified()) return true;
   switch (Dialogs_.Ask(this, SaveQuestion())) {
     case TAnswer::Yes:
       return SaveCurrentMap();
@@ -63,13 +63,12 @@ void TForm1::BitBtn3Click() {
   // A file that cannot be read leaves this map, its name, its state, its
   // links and its route as they are.
   const std::string path = QStringToPath(chosen.front());
-  const TLoadResult result = Map_->LoadWholeMap(path, Settings.FileName, Files_);
+  const TLoadResult result = Document_.LoadWholeMap(path);
   KnownFiles_.Loaded(path, result.recognised, Files_);
   Report(result.message);
   if (!result.recognised) return;
   ShowRouteTime(std::nullopt);  // the new map has no route
   ShowStatusMessage(Status, QString());
-  Redraw(TChange::WholeMap);
 }
 
 void TForm1::BitBtn1Click() { MergeCommand(TMergeMode::Overlay); }
@@ -85,7 +84,7 @@ void TForm1::MergeCommand(TMergeMode mode) {
   for (const QString& file : chosen) paths.push_back(QStringToPath(file));
   // The map stays the file it came from: a merge changes the map, not which
   // file is the player's own.
-  const TMergeResult merged = MergeFiles(*Map_, paths, mode, Files_);
+  const TMergeResult merged = Document_.Merge(paths, mode);
   for (size_t i = 0; i < merged.loads.size(); ++i) {
     const TLoadResult& load = merged.loads[i];
     KnownFiles_.Loaded(paths[i], load.Read() && load.recognised, Files_);
@@ -96,7 +95,6 @@ void TForm1::MergeCommand(TMergeMode mode) {
           ? ToQString(u8"Объединено файлов: %1, локаций изменено: %2, строк добавлено: %3")
           : ToQString(u8"Дополнено из файлов: %1, локаций заполнено: %2, строк добавлено: %3");
   ShowStatusMessage(Status, done.arg(merged.files).arg(merged.locations).arg(merged.lines));
-  Redraw(TChange::WholeMap);
 }
 
 }  // namespace vr

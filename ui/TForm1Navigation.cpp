@@ -59,6 +59,13 @@ void TForm1::wheelEvent(QWheelEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+  if (watched == Edit1 || watched == Side.spRadiation) {
+    // The key catcher's text means nothing, and the radiation box is a
+    // value of the map: there the keys undo the map, not the typing.
+    if (type == QEvent::ShortcutOverride && IsHistoryKey(*static_cast<QKeyEvent*>(event)))
+      return true;
+    if (watched == Side.spRadiation) return QWidget::eventFilter(watched, event);
+  }
   if (watched == Description.Memo1) {
     if (type == QEvent::FocusIn) Memo1Enter();
     else if (type == QEvent::FocusOut) Memo1Exit();
@@ -107,12 +114,12 @@ void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     View.ViewCenterX = View.CurrentX = m.X;
     View.ViewCenterY = View.CurrentY = m.Y;
-    Redraw(TChange::View);
+    Document_.ViewChanged(TChange::View);
     return;
   }
   if (const auto step = MinimapArrowAt(x, y)) {
     ScrollMinimap(View, step->Dx, step->Dy);
-    Redraw(TChange::MinimapOrigin);
+    Document_.ViewChanged(TChange::MinimapOrigin);
   }
   if (!InMainMap(x, y)) return;
   const TGeometry g = Geometry();
@@ -121,7 +128,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
     View.CurrentX = WrapCoord(at.X);
     View.CurrentY = WrapCoord(at.Y);
     MapDrag_ = TLocation{};
-    Redraw(TChange::CurrentLocation);
+    Document_.ViewChanged(TChange::CurrentLocation);
   } else if (button == Qt::RightButton) {
     ShowPopupMenu(WrapCoord(at.X), WrapCoord(at.Y));
   }
@@ -135,7 +142,8 @@ void TForm1::FormMouseMove(int x, int y) {
     Status.Panels[1]->setText(QString::number(hx));
     Status.Panels[2]->setText(QString::number(hy));
     QString text;
-    for (const std::string_view line : Map_->Lines(hx, hy)) text += " " + Cp1251ToQString(line);
+    for (const std::string_view line : Document_.Map().Lines(hx, hy))
+      text += " " + Cp1251ToQString(line);
     Status.Panels[0]->setText(text);
   } else if (InMinimapClickArea(x, y)) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
@@ -156,7 +164,7 @@ void TForm1::FormMouseDrag(int x, int y) {
       MapDrag_ = TLocation{static_cast<int>(int64_t{from.X} - View.ViewCenterX),
                            static_cast<int>(int64_t{from.Y} - View.ViewCenterY)};
   }
-  if (View.ViewCenterX != shown.X || View.ViewCenterY != shown.Y) Redraw(TChange::ViewCentre);
+  if (View.ViewCenterX != shown.X || View.ViewCenterY != shown.Y) Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::UndoMapDrag() {
@@ -184,8 +192,8 @@ void TForm1::FormMouseUp(int x, int y) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     moved = DragMinimap(View, m.X, m.Y);
   }
-  if (moved) Redraw(TChange::View);
-  else if (shifted) Redraw(TChange::ViewCentre);
+  if (moved) Document_.ViewChanged(TChange::View);
+  else if (shifted) Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::FormDblClick(int x, int y) {
@@ -197,17 +205,17 @@ void TForm1::FormDblClick(int x, int y) {
 
 void TForm1::FormMouseWheelDown(int notches) {
   View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - notches);
-  Redraw(TChange::ViewCentre);
+  Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::FormMouseWheelUp(int notches) {
   View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + notches);
-  Redraw(TChange::ViewCentre);
+  Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::ZoomView(int steps, std::optional<TPixel> pointer) {
   const TPixel anchor = ZoomAnchor(Geometry(), View, height() - TStatusBar::kHeight, pointer);
-  if (Zoom(Settings.Scale, View, width(), height(), steps, anchor)) Redraw(TChange::ViewCentre);
+  if (Zoom(Settings.Scale, View, width(), height(), steps, anchor)) Document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::Edit1KeyDown(int key) {
@@ -225,7 +233,7 @@ void TForm1::eXChange() {
                                           View.CurrentY);
   if (!target) return;
   GoToLocation(View, target->first, target->second);
-  Redraw(TChange::Jump);
+  Document_.ViewChanged(TChange::Jump);
 }
 
 void TForm1::BitBtn6Click() {
@@ -236,11 +244,7 @@ void TForm1::BitBtn6Click() {
   eXChange();
 }
 
-void TForm1::Panel7Click() {
-  const int x = View.CurrentX, y = View.CurrentY;
-  Map_->SetMark(x, y, 1 - static_cast<int>(Map_->GetMark(x, y)));
-  Redraw(TChange::LocationDetail);
-}
+void TForm1::Panel7Click() { Document_.ToggleMark(View.CurrentX, View.CurrentY); }
 
 void TForm1::bExcelClick() { Dialogs_.ShowMessage(this, ToQString(u8"Не в этой версии :)")); }
 
@@ -271,13 +275,14 @@ void TForm1::BuildPopupMenu() {
   image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   addAction(image1);
   connect(image1, &QAction::triggered, this, &TForm1::image1Click);
+  BuildHistoryActions();
 }
 
 void TForm1::ShowPopupMenu(int lx, int ly) {
   setWindowTitle(QString::fromStdString(FormatDistance(lx, ly)));
   test1->setText(ToQString(u8"Локация [") + QString("%1/%2]").arg(lx).arg(ly));
   for (QAction* item : N00) item->setVisible(false);
-  const std::vector<TPortalLink> jumps = PortalJumps(*Map_, lx, ly);
+  const std::vector<TPortalLink> jumps = PortalJumps(Document_.Map(), lx, ly);
   for (size_t k = 0; k < jumps.size(); ++k) {
     N00[k]->setText(ToQString(u8"Перейти в [") +
                     QString("%1/%2]").arg(jumps[k].ToX).arg(jumps[k].ToY));

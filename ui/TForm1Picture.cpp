@@ -68,7 +68,7 @@ void TForm1::image1Click() {
     QImage shown = Images_.Surface.copy();
     TViewState still = View;
     if (still.AnimTick % 2 != 0) still.AnimTick = NextAnimTick(still.AnimTick);
-    TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites).AnimationTick(still, part, shown);
+    TMapRenderer(Document_.Map(), Settings, Images_.Tiles, Images_.Sprites).AnimationTick(still, part, shown);
     picture = shown.copy(seen);
   }
   const QString chosen =

@@ -29,22 +29,21 @@ void TForm1::bLogisticClick() {
       ParseInt32(QStringToCp1251(dialog.Edit4->text()), View.RouteToY);
     }
   }
-  if (result == TForm4::kClear) {
-    ClearRoute(*Map_);
-    ShowRouteTime(std::nullopt);
-  }
   TRouteResult found;
-  if (result == TForm4::kFind) {
+  if (result == TForm4::kClear) {
+    ShowRouteTime(std::nullopt);
+    Document_.ClearRoute();
+  } else if (result == TForm4::kFind) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    found = TRouteSearch().Find(*Map_, View.RouteFromX, View.RouteFromY, View.RouteToX,
-                                View.RouteToY);
+    found = Document_.FindRoute(View.RouteFromX, View.RouteFromY, View.RouteToX, View.RouteToY);
     QApplication::restoreOverrideCursor();
     // The caption gives way to the hovered location at the next mouse move;
     // the status bar keeps the time while the route is on the map.
     if (found.Found) setWindowTitle(QString::number(found.Minutes));
     ShowRouteTime(found.Found ? std::optional(found.Minutes) : std::nullopt);
+  } else {
+    Redraw(TChange::Route);
   }
-  Redraw(TChange::Route);
   Report(found.Message);
 }
 

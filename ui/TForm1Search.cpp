@@ -6,13 +6,13 @@
 namespace vr {
 
 void TForm1::SpeedButton3Click() {
-  TForm5 window(*this);
+  TForm5 window(Document_, this);
   Dialogs_.ShowModal(window);
 }
 
 void TForm1::SpeedButton1Click() {
   TForm2 window(this);
-  window.FillStatistics(*Map_, Settings.FileName);
+  window.FillStatistics(Document_.Map(), Settings.FileName);
   Dialogs_.ShowModal(window);
 }
 

@@ -26,6 +26,7 @@ void TForm1::ConnectEditing() {
   connect(ToolBar.BitBtn4, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   Description.Memo1->installEventFilter(this);
   Edit1->installEventFilter(this);
+  Side.spRadiation->installEventFilter(this);
   // Controls that act on a press without taking the focus (see eventFilter).
   // The check lists take it, as a press on any list does.
   for (QWidget* control : ToolBar.Buttons()) control->installEventFilter(this);
@@ -42,7 +43,7 @@ void TForm1::ConnectEditing() {
 
 void TForm1::ShowCurrentLocation() {
   const int x = View.CurrentX, y = View.CurrentY;
-  TMap& map = *Map_;
+  const TMap& map = Document_.Map();
   View.Updating = true;
   const bool flags[5] = {map.HasRoad(x, y), map.HasDome(x, y), map.HasMine(x, y),
                          map.HasPortal(x, y), map.HasBuildings(x, y)};
@@ -64,30 +65,15 @@ void TForm1::ShowCurrentLocation() {
   View.Updating = false;
 }
 
-void TForm1::GroundClick(int terrain) {
-  Map_->SetUnexplored(View.CurrentX, View.CurrentY, false);
-  Map_->SetTerrain(View.CurrentX, View.CurrentY, terrain);
-  Map_->ApplyDefaultDanger(View.CurrentX, View.CurrentY);
-  Redraw(TChange::LocationTerrain);
-}
+void TForm1::GroundClick(int terrain) { Document_.SetTerrain(View.CurrentX, View.CurrentY, terrain); }
 
-void TForm1::imgEmptyClick() {
-  Map_->SetUnexplored(View.CurrentX, View.CurrentY, true);
-  Redraw(TChange::LocationTerrain);
-}
+void TForm1::imgEmptyClick() { Document_.SetUnexplored(View.CurrentX, View.CurrentY); }
 
 void TForm1::CheckListBox1ClickCheck() {
   if (View.Updating) return;
-  const auto checked = [this](int i) { return Side.CheckListBox1->Checked(i); };
-  const int x = View.CurrentX, y = View.CurrentY;
-  Map_->SetRoad(x, y, checked(0));
-  Map_->SetDome(x, y, checked(1));
-  Map_->SetMine(x, y, checked(2));
-  Map_->SetPortal(x, y, checked(3));
-  Map_->SetBuildings(x, y, checked(4));
-  Map_->ApplyDefaultDanger(x, y);
-  Map_->BuildPortalLinks();
-  Redraw(TChange::LocationFlags);
+  std::array<bool, 5> flags{};
+  for (int i = 0; i < 5; ++i) flags[i] = Side.CheckListBox1->Checked(i);
+  Document_.SetFlags(View.CurrentX, View.CurrentY, flags);
 }
 
 void TForm1::CheckListBox2Click() {
@@ -95,13 +81,12 @@ void TForm1::CheckListBox2Click() {
   int bits = 0;
   for (int i = 0; i < 4; ++i)
     if (Side.CheckListBox2->Checked(i)) bits |= 1 << i;
-  Map_->SetMonsters(View.CurrentX, View.CurrentY, bits);
+  Document_.SetMonsters(View.CurrentX, View.CurrentY, bits);
 }
 
 void TForm1::cbDangerChange() {
   if (View.Updating) return;
-  Map_->SetDanger(View.CurrentX, View.CurrentY, std::max(0, Side.cbDanger->currentIndex()));
-  Redraw(TChange::LocationDetail);
+  Document_.SetDanger(View.CurrentX, View.CurrentY, std::max(0, Side.cbDanger->currentIndex()));
 }
 
 void TForm1::spRadiationChange() {
@@ -110,8 +95,7 @@ void TForm1::spRadiationChange() {
   // since the byte also holds the location's mark.
   int32_t value = 0;
   if (!ParseInt32(QStringToCp1251(Side.spRadiation->text()), value)) value = 0;
-  Map_->SetRadiation(View.CurrentX, View.CurrentY, std::max(0, value));
-  Redraw(TChange::LocationDetail);
+  Document_.SetRadiation(View.CurrentX, View.CurrentY, std::max(0, value));
 }
 
 void TForm1::Memo1Enter() {
@@ -122,12 +106,11 @@ void TForm1::Memo1Enter() {
 
 void TForm1::Memo1Exit() {
   QPlainTextEdit* memo = Description.Memo1;
-  Map_->Modified = true;
   // The lines as typed, not as the box wraps them on screen.
   const QString text = memo->toPlainText();
   std::vector<Cp1251> lines = SplitMemoText(QStringToCp1251(text));
   const std::vector<Cp1251> kept = BlankContainedLines(lines);
-  Map_->SetLines(View.CurrentX, View.CurrentY, kept);
+  Document_.SetDescription(View.CurrentX, View.CurrentY, kept);
   if (kept.size() != lines.size()) {
     // Blanked lines stay visible as a single space until the next refresh.
     QStringList shown;

@@ -29,26 +29,25 @@ void TForm1::FormPaint() {
 }
 
 void TForm1::DrawMap() {
-  if (!Map_) return;
-  TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
+  TMapRenderer(Document_.Map(), Settings, Images_.Tiles, Images_.Sprites)
       .DrawMap(View, Colors(), Images_.imgPart, Images_.Surface);
   update(QRect(kPanelWidth, 0, width() - kPanelWidth, height()));
 }
 
 void TForm1::BuildMinimap() {
-  if (!Map_) return;
-  TMinimapRenderer(*Map_, Settings, Images_.Rulers).BuildMinimap(Images_.imgMini);
+  TMinimapRenderer(Document_.Map(), Settings, Images_.Rulers).BuildMinimap(Images_.imgMini);
 }
 
 void TForm1::DrawMinimapPanel() {
-  if (!Map_) return;
-  TMinimapRenderer(*Map_, Settings, Images_.Rulers)
+  TMinimapRenderer(Document_.Map(), Settings, Images_.Rulers)
       .DrawMinimapPanel(View, Colors(), Images_.imgMini, Images_.Surface);
   update(QRect(0, kMiniPanelTop, kMiniPanelSize, kMiniPanelSize));
 }
 
-void TForm1::Redraw(TChange what) {
-  switch (what) {
+void TForm1::Redraw(const TChangeNotice& notice) {
+  switch (notice.What) {
+    case TChange::LocationHidden:
+      break;
     case TChange::LocationDetail:
       DrawMap();
       break;
@@ -99,12 +98,18 @@ void TForm1::Redraw(TChange what) {
       FormResize();
       break;
   }
+  // The panel shows what the user set in it; after an undo or a redo it must
+  // show the map as stored.
+  if (notice.FromHistory && notice.What != TChange::LocationTerrain &&
+      notice.What != TChange::WholeMap)
+    ShowCurrentLocation();
+  UpdateHistoryActions();
 }
 
 void TForm1::Timer1Timer() {
   // Only what the step drew is shown again: an idle window costs as much as
   // its animated cells, whatever its size.
-  const QRegion drawn = TMapRenderer(*Map_, Settings, Images_.Tiles, Images_.Sprites)
+  const QRegion drawn = TMapRenderer(Document_.Map(), Settings, Images_.Tiles, Images_.Sprites)
                             .AnimationTick(View, Images_.imgPart, Images_.Surface);
   View.AnimTick = NextAnimTick(View.AnimTick);
   if (!drawn.isEmpty()) update(drawn);

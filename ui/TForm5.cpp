@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "ui/QtText.h"
-#include "ui/TForm1.h"
 
 namespace vr {
 namespace {
@@ -20,10 +19,11 @@ constexpr int kEditRightGap = 12;
 
 QString TForm5::LastQuery = ToQString(u8"слова или части слов для поиска");
 
-TForm5::TForm5(TForm1& main) : QDialog(&main, Qt::Tool), Main_(main) {
+TForm5::TForm5(TMapDocument& document, QWidget* parent)
+    : QDialog(parent, Qt::Tool), Document_(document) {
   setObjectName("Form5");
   setWindowTitle(ToQString(u8"Поиск объектов на карте по их описанию"));
-  setFont(main.font());
+  setFont(parent->font());
   setSizeGripEnabled(true);
 
   Panel1 = new QFrame(this);
@@ -103,7 +103,7 @@ QSize TForm5::MinimumSize() const {
 
 void TForm5::Edit1Change() {
   LastQuery = Edit1->text();
-  Found->SetRows(FindDescriptions(Main_.Map(), SplitKeywords(QStringToCp1251(LastQuery))));
+  Found->SetRows(FindDescriptions(Document_.Map(), SplitKeywords(QStringToCp1251(LastQuery))));
   // Selecting the first row shows its description; with none, the memo empties.
   if (Found->rowCount() > 0) Grid->setCurrentIndex(Found->index(0, 0));
   else GridClick();
@@ -119,7 +119,7 @@ void TForm5::GridClick() {
   const TFoundLocation* found = Selected();
   if (found == nullptr) return;
   QStringList lines;
-  for (const std::string_view line : Main_.Map().Lines(found->X, found->Y))
+  for (const std::string_view line : Document_.Map().Lines(found->X, found->Y))
     lines << Cp1251ToQString(line);
   Memo1->setPlainText(lines.join('\n'));
 }
@@ -128,10 +128,10 @@ void TForm5::GridDblClick() {
   const TFoundLocation* found = Selected();
   if (found == nullptr) return;
   // As listed: a location of column or row -180 stays -180.
-  TViewState& view = Main_.View;
+  TViewState& view = Document_.View;
   view.ViewCenterX = view.CurrentX = found->X;
   view.ViewCenterY = view.CurrentY = found->Y;
-  Main_.Redraw(TChange::View);
+  Document_.ViewChanged(TChange::View);
   accept();
 }
 

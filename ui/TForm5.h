@@ -6,18 +6,17 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
+#include "document/TMapDocument.h"
 #include "ui/TFoundModel.h"
 
 namespace vr {
 
-class TForm1;
-
 // The search window: lists every location whose description holds one of
 // the typed words, shows the description of the selected one, and moves the
-// main window to it on a double click.
+// view to it on a double click.
 class TForm5 final : public QDialog {
  public:
-  explicit TForm5(TForm1& main);
+  TForm5(TMapDocument& document, QWidget* parent);
 
   // The text last typed, kept while the program runs; at first the prompt,
   // which is searched like any other text.
@@ -48,7 +47,7 @@ class TForm5 final : public QDialog {
   // The location of the grid's selected row, if a row is selected.
   const TFoundLocation* Selected() const;
 
-  TForm1& Main_;
+  TMapDocument& Document_;
 };
 
 }  // namespace vr

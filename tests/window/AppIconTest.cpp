@@ -25,7 +25,7 @@ TEST_F(AppIconTest, EveryWindowShowsTheProgramsIconInEverySize) {
   TFormPicture picture(QSize(10, 10), form.get());
   TForm2 information(form.get());
   TForm4 route(form.get());
-  TForm5 search(*form);
+  TForm5 search(form->Document(), form.get());
   QMessageBox message(form.get());
   const std::pair<const char*, QWidget*> windows[] = {
       {"main", form.get()},        {"settings", &setup}, {"picture", &picture},

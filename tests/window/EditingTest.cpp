@@ -26,7 +26,7 @@ TEST_F(EditingTest, GrassOnAnUnexploredLocation) {
   EXPECT_EQ(form->Side.Ground[0]->text(), "");
   // The minimap shows the location at window (11 + 3 + 125, 36 + 4 + 125).
   EXPECT_EQ(SurfacePixel(139, 165) & 0xFFFFFF, ColorOf(form->Settings.ColorRiver) & 0xFFFFFF);
-  EXPECT_TRUE(map().Modified);
+  EXPECT_TRUE(modified());
 }
 
 TEST_F(EditingTest, UnexploredThenRocksKeepsEverythingElse) {
@@ -97,10 +97,10 @@ TEST_F(EditingTest, CheckListsToggleFromTheKeyboard) {
   Click(box(monsters, 0));
   ASSERT_TRUE(monsters->hasFocus());
   EXPECT_EQ(map().GetMonsters(1, 1), 1u);
-  map().Modified = false;
+  MarkSaved();
   keys(monsters, {Qt::Key_End, Qt::Key_Space});
   EXPECT_EQ(map().GetMonsters(1, 1), 9u) << "a box toggled from the keyboard is stored";
-  EXPECT_TRUE(map().Modified);
+  EXPECT_TRUE(modified());
   keys(monsters, {Qt::Key_Home, Qt::Key_Space});
   EXPECT_EQ(map().GetMonsters(1, 1), 8u);
 
@@ -114,10 +114,10 @@ TEST_F(EditingTest, CheckListsToggleFromTheKeyboard) {
 
 TEST_F(EditingTest, MonstersDangerAndRadiation) {
   Click(At(0, 0));
-  map().Modified = false;
+  MarkSaved();
   QTest::mouseClick(form->Side.CheckListBox2, Qt::LeftButton, Qt::NoModifier, QPoint(20, 13 + 6));
   EXPECT_EQ(map().GetMonsters(0, 0), 2u);
-  EXPECT_TRUE(map().Modified);
+  EXPECT_TRUE(modified());
   QTest::mouseClick(form->Side.CheckListBox2, Qt::LeftButton, Qt::NoModifier, QPoint(5, 39 + 6));
   EXPECT_EQ(map().GetMonsters(0, 0), 10u);
   form->Side.cbDanger->setCurrentIndex(12);
@@ -210,9 +210,9 @@ TEST_F(EditingTest, StepsOfTheRadiationBoxAreStored) {
 TEST_F(EditingTest, RefreshingThePanelWritesNothingBack) {
   map().SetDanger(5, 5, 9);
   map().SetRadiation(5, 5, 33);
-  map().Modified = false;
+  MarkSaved();
   Click(At(5, 5));
-  EXPECT_FALSE(map().Modified);
+  EXPECT_FALSE(modified());
   EXPECT_EQ(form->Side.spRadiation->value(), 33);
   EXPECT_EQ(form->Side.cbDanger->currentIndex(), 9);
 }
@@ -426,12 +426,12 @@ TEST_F(EditingTest, MemoKeepsBlankedLinesUntilTheNextRefresh) {
   EXPECT_EQ(map().Lines(1, 1).size(), 2u);
   EXPECT_EQ(map().Lines(1, 1)[1].size(), static_cast<size_t>(longLine.size()))
       << "a wrapped line is stored whole";
-  EXPECT_TRUE(map().Modified);
+  EXPECT_TRUE(modified());
 }
 
 TEST_F(EditingTest, ClosingWhileTypingKeepsTheText) {
   Click(At(6, 6));
-  map().Modified = false;
+  MarkSaved();
   form->Description.Memo1->setFocus();
   form->Description.Memo1->setPlainText("typed just before closing");
   dialogs.choices = {TAnswer::Yes};
@@ -458,11 +458,21 @@ TEST_F(EditingTest, EnteringAndLeavingTheMemoKeepsTheStoredLines) {
   }
 }
 
-TEST_F(EditingTest, EnteringAndLeavingTheMemoMarksTheMapModified) {
-  map().Modified = false;
-  form->Description.Memo1->setFocus();
+TEST_F(EditingTest, EnteringAndLeavingTheMemoWithoutAChangeLeavesTheMapSaved) {
+  map().SetLines(0, 0, {"a"});
+  Click(At(0, 0));
+  MarkSaved();
+  QPlainTextEdit* memo = form->Description.Memo1;
+  memo->setFocus();
   form->Edit1->setFocus();
-  EXPECT_TRUE(map().Modified);
+  EXPECT_FALSE(modified());
+  EXPECT_FALSE(form->undo1->isEnabled()) << "nothing to undo";
+
+  memo->setFocus();
+  memo->setPlainText("a\nb");
+  form->Edit1->setFocus();
+  EXPECT_TRUE(modified());
+  EXPECT_EQ(form->undo1->text(), QString::fromUtf8("Отменить: описание [0/0]"));
 }
 
 }  // namespace

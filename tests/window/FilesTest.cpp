@@ -37,6 +37,8 @@ class FilesTest : public test::TFormFixture {
     m.SetUnexplored(x, y, false);
     m.SetTerrain(x, y, terrain);
   }
+  // An edit as the terrain buttons make it.
+  void Edit(int x, int y, int terrain) { form->Document().SetTerrain(x, y, terrain); }
   static QStringList Files(std::initializer_list<std::string> paths) {
     QStringList list;
     for (const std::string& p : paths) list << PathToQString(p);
@@ -49,7 +51,7 @@ class FilesTest : public test::TFormFixture {
     map().SetPortal(2, 2, true);
     map().SetLines(2, 2, {"[5/5]"});
     map().BuildPortalLinks();
-    ASSERT_TRUE(map().SaveToFile(work / "current.rqm", form->Settings.FileName).saved);
+    ASSERT_TRUE(form->Document().Save(work / "current.rqm").saved);
   }
 
   void Save() { QTest::mouseClick(form->ToolBar.BitBtn2, Qt::LeftButton); }
@@ -79,7 +81,7 @@ TEST_F(FilesTest, SaveUnderTheChosenName) {
                         {"maps.rqm/world", "maps.rqm/world.rqm"}};
   std::filesystem::create_directory(work / "maps.rqm");
   for (const Case& c : cases) {
-    Cell(map(), 3, 4, 1);
+    Edit(3, 4, 1);
     const std::string before = form->Settings.FileName;
     dialogs.filters.clear();
     dialogs.savePresets.clear();
@@ -89,7 +91,7 @@ TEST_F(FilesTest, SaveUnderTheChosenName) {
     EXPECT_EQ(dialogs.filters, QStringList{kFilter}) << c.typed;
     EXPECT_TRUE(std::filesystem::exists(work / c.written)) << c.typed;
     EXPECT_EQ(form->Settings.FileName, work / c.written) << c.typed;
-    EXPECT_FALSE(map().Modified) << c.typed;
+    EXPECT_FALSE(modified()) << c.typed;
     TMap back;
     std::string name;
     back.LoadFromFile(work / c.written, name);
@@ -101,7 +103,7 @@ TEST_F(FilesTest, SaveUnderTheChosenName) {
 }
 
 TEST_F(FilesTest, SaveCancelledOrFailedChangesNothing) {
-  Cell(map(), 3, 4, 1);
+  Edit(3, 4, 1);
   const std::string before = form->Settings.FileName;
   Save();  // the dialog is cancelled
   dialogs.saveAnswers = {PathToQString(work / "gone/world")};
@@ -110,7 +112,7 @@ TEST_F(FilesTest, SaveCancelledOrFailedChangesNothing) {
   EXPECT_EQ(dialogs.messages[0].toStdString(),
             "Cannot create file \"" + (work / "gone/world.rqm") + "\". No such file or directory");
   EXPECT_EQ(form->Settings.FileName, before);
-  EXPECT_TRUE(map().Modified);
+  EXPECT_TRUE(modified());
   EXPECT_EQ(work.dir.EntryCount(), 0);
 }
 
@@ -143,7 +145,7 @@ TEST_F(FilesTest, LoadReplacesTheMapWithTheFirstFileChosen) {
   EXPECT_TRUE(map().IsUnexplored(5, 5)) << "only the first file is read";
   EXPECT_TRUE(map().PortalLinks().empty());
   EXPECT_EQ(form->Settings.FileName, other);
-  EXPECT_FALSE(map().Modified);
+  EXPECT_FALSE(modified());
   // Redrawn: the minimap, the main map and the side panel of the current
   // location 0/0.
   EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
@@ -154,12 +156,12 @@ TEST_F(FilesTest, LoadReplacesTheMapWithTheFirstFileChosen) {
 
 TEST_F(FilesTest, LoadCancelledChangesNothing) {
   CurrentMap();
-  Cell(map(), 7, 7, 3);
+  Edit(7, 7, 3);
   Load();
   EXPECT_TRUE(dialogs.questions.isEmpty()) << "nothing is asked before a file is chosen";
   EXPECT_EQ(map().GetTerrain(7, 7), 3u);
   EXPECT_EQ(map().GetTerrain(1, 1), 2u);
-  EXPECT_TRUE(map().Modified);
+  EXPECT_TRUE(modified());
   EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
 }
 
@@ -181,7 +183,7 @@ TEST_F(FilesTest, LoadOverUnsavedEditsAsksFirst) {
   for (const Case& c : cases) {
     form->Settings.FileName = work / (c.saveFails ? "gone/current.rqm" : "current.rqm");
     std::filesystem::remove(work / "current.rqm");
-    Cell(map(), 6, 6, 1);  // the unsaved edit
+    Edit(6, 6, 1);  // the unsaved edit
     dialogs.questions.clear();
     dialogs.messages.clear();
     dialogs.choices = {c.answer};
@@ -200,7 +202,7 @@ TEST_F(FilesTest, LoadOverUnsavedEditsAsksFirst) {
     }
     EXPECT_EQ(!map().IsUnexplored(3, 4), c.loaded) << c.name;
     EXPECT_EQ(map().IsUnexplored(6, 6), c.loaded) << c.name;
-    EXPECT_EQ(map().Modified, !c.loaded) << c.name;
+    EXPECT_EQ(modified(), !c.loaded) << c.name;
     EXPECT_EQ(form->Settings.FileName, c.loaded ? other : current) << c.name;
     if (c.loaded) {
       // Back to a map with the edit, for the next case.
@@ -232,7 +234,7 @@ TEST_F(FilesTest, LoadTakesTheDescriptionBeingTypedToTheOldMap) {
 
 TEST_F(FilesTest, FailedLoadKeepsTheMap) {
   CurrentMap();
-  Cell(map(), 6, 6, 1);
+  Edit(6, 6, 1);
   WriteAll(work / "junk.rqm", "XYZ\x01 no map");
   WriteAll(work / "empty.rqm", "");
   WriteAll(work / "short.rqm", "RQM");
@@ -273,7 +275,7 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
     EXPECT_EQ(map().GetTerrain(6, 6), 1u) << c.file;
     EXPECT_EQ(map().Lines(2, 2), (Texts{"[5/5]"})) << c.file;
     EXPECT_EQ(map().PortalLinks(), links) << c.file;
-    EXPECT_TRUE(map().Modified) << c.file;
+    EXPECT_TRUE(modified()) << c.file;
     EXPECT_EQ(form->Settings.FileName, work / "current.rqm") << c.file;
     EXPECT_TRUE(form->Images().Surface == picture) << c.file;
     EXPECT_TRUE(map().IsUnexplored(3, 3)) << c.file;
@@ -291,7 +293,7 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
 // anything changes.
 TEST_F(FilesTest, PathsWithLineBreaksAreRefused) {
   CurrentMap();
-  Cell(map(), 6, 6, 1);
+  Edit(6, 6, 1);
   const std::string broken = work / "two\nlines.rqm";
   const std::string good = MapFile("good.rqm", [](TMap& m) { Cell(m, 3, 4, 3); });
   WriteAll(broken, ReadAll(good));
@@ -332,7 +334,7 @@ TEST_F(FilesTest, PathsWithLineBreaksAreRefused) {
     EXPECT_EQ(form->Settings.FileName, work / "current.rqm") << c.name;
     EXPECT_TRUE(map().IsUnexplored(3, 4)) << c.name;
     EXPECT_EQ(map().GetTerrain(6, 6), 1u) << c.name;
-    EXPECT_TRUE(map().Modified) << c.name;
+    EXPECT_TRUE(modified()) << c.name;
   }
   EXPECT_FALSE(std::filesystem::exists(work / "new\nmap.rqm"));
 }
@@ -386,19 +388,19 @@ TEST_F(FilesTest, LoadOfAGameTextFileImportsIt) {
   EXPECT_EQ(map().Lines(3, 4), (Texts{"hello"}));
   EXPECT_TRUE(map().IsUnexplored(1, 1)) << "in place of the old map";
   EXPECT_TRUE(map().PortalLinks().empty());
-  EXPECT_TRUE(map().Modified) << "an import is an edit";
+  EXPECT_TRUE(modified()) << "an import is an edit";
   EXPECT_EQ(form->Settings.FileName, work / "current.rqm") << "an import names no map file";
   EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
 }
 
 TEST_F(FilesTest, MergeCancelledAfterItsMessageChangesNothing) {
   CurrentMap();
-  Cell(map(), 6, 6, 1);
+  Edit(6, 6, 1);
   Merge();
   EXPECT_EQ(dialogs.messages, QStringList{kMergeMessage});
   EXPECT_EQ(dialogs.filters, QStringList{kFilter});
   EXPECT_EQ(map().GetTerrain(6, 6), 1u);
-  EXPECT_TRUE(map().Modified);
+  EXPECT_TRUE(modified());
   EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
 }
 
@@ -423,8 +425,8 @@ TEST_F(FilesTest, MergedFilesOverlayInTheDialogsOrder) {
       {"b then a", Files({b, a}), 2u, {"kept", "shared", "beta", "alpha"}},
   };
   for (const Case& c : cases) {
-    form->Map().Clear();
-    Cell(map(), 1, 1, 1);
+    map().Clear();
+    Edit(1, 1, 1);
     map().SetLines(3, 4, {"kept"});
     dialogs.openAnswers = {c.files};
     Merge();
@@ -433,7 +435,7 @@ TEST_F(FilesTest, MergedFilesOverlayInTheDialogsOrder) {
     EXPECT_EQ(map().GetTerrain(1, 1), 1u) << c.name << ": a cell no file stores stays";
     EXPECT_EQ(map().Lines(3, 4), c.lines) << c.name;
     EXPECT_EQ(form->Settings.FileName, work / "map.rqm") << c.name << ": the map's own file";
-    EXPECT_TRUE(map().Modified) << c.name << ": the merged map is saved nowhere yet";
+    EXPECT_TRUE(modified()) << c.name << ": the merged map is saved nowhere yet";
     EXPECT_EQ(Minimap(3, 4), TerrainColor(c.terrain == 3 ? form->Settings.ColorDesert
                                                          : form->Settings.ColorRiver))
         << c.name;
@@ -445,11 +447,11 @@ TEST_F(FilesTest, MergingTheMapIntoItselfChangesNothing) {
   CurrentMap();
   map().SetLines(3, 4, {"one", "two"});
   Cell(map(), -180, 180, 3);
-  ASSERT_TRUE(map().SaveToFile(work / "current.rqm", form->Settings.FileName).saved);
+  ASSERT_TRUE(form->Document().Save(work / "current.rqm").saved);
   const std::string before = ReadAll(work / "current.rqm");
   dialogs.openAnswers = {Files({work / "current.rqm"})};
   Merge();
-  EXPECT_FALSE(map().Modified);
+  EXPECT_FALSE(modified());
   std::string ignored;
   ASSERT_TRUE(map().SaveToFile(work / "after.rqm", ignored).saved);
   EXPECT_EQ(ReadAll(work / "after.rqm"), before);
@@ -508,7 +510,7 @@ TEST_F(FilesTest, MergeStopsAtAFileThatFailsToRead) {
     EXPECT_TRUE(map().IsUnexplored(5, 5)) << "the files after it are not read";
     EXPECT_TRUE(map().IsUnexplored(100, 8)) << "nothing beyond the failed read";
     EXPECT_EQ(map().GetTerrain(-100, 8), c.partial ? 1u : 0u);
-    EXPECT_TRUE(map().Modified) << "it holds what its own file does not";
+    EXPECT_TRUE(modified()) << "it holds what its own file does not";
     EXPECT_EQ(map().GetTerrain(1, 1), 2u);
     EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
     EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorDesert));
@@ -528,7 +530,7 @@ TEST_F(FilesTest, MergeThenCloseSavesIntoTheCurrentMapsFile) {
   dialogs.openAnswers = {Files({friendMap})};
   Merge();
   EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
-  EXPECT_TRUE(map().Modified);
+  EXPECT_TRUE(modified());
   EXPECT_EQ(form->Status.MessagePanel->text(),
             QString::fromUtf8("Объединено файлов: 1, локаций изменено: 1, строк добавлено: 1"));
   EXPECT_TRUE(form->Status.MessagePanel->isVisibleTo(form.get()));
@@ -560,8 +562,8 @@ TEST_F(FilesTest, FillTakesOnlyWhatTheMapHasUnexplored) {
     Cell(m, 3, 4, 1);
     m.SetLines(1, 1, {"their note"});
   });
-  ASSERT_EQ(form->PopupMenu1->actions().indexOf(form->fill1), 7)
-      << "after the location, the route and the five jumps";
+  const QList<QAction*> items = form->PopupMenu1->actions();
+  ASSERT_EQ(items.indexOf(form->fill1), items.indexOf(form->N00[4]) + 1) << "after the jumps";
   EXPECT_EQ(form->fill1->text(), QString::fromUtf8("Дополнить карту..."));
   struct Case {
     const char* name;
@@ -584,7 +586,7 @@ TEST_F(FilesTest, FillTakesOnlyWhatTheMapHasUnexplored) {
     EXPECT_EQ(map().Lines(1, 1), (Texts{"their note"}));
     EXPECT_EQ(map().PortalLinks().size(), 1u);
     EXPECT_EQ(form->Settings.FileName, work / "current.rqm");
-    EXPECT_TRUE(map().Modified);
+    EXPECT_TRUE(modified());
     EXPECT_EQ(form->Status.MessagePanel->text(),
               QString::fromUtf8("Дополнено из файлов: 1, локаций заполнено: 1, строк добавлено: 1"));
     EXPECT_EQ(Minimap(3, 4), TerrainColor(form->Settings.ColorRock));
@@ -606,14 +608,14 @@ TEST_F(FilesTest, GameTextFileIsMergedAtItsPlace) {
   const Case cases[] = {{"game file last", Files({a, work / "game.txt"}), 3u},
                         {"game file first", Files({work / "game.txt", a}), 2u}};
   for (const Case& c : cases) {
-    form->Map().Clear();
-    form->Map().Modified = false;
+    map().Clear();
+    MarkSaved();
     dialogs.openAnswers = {c.files};
     Merge();
     EXPECT_EQ(map().GetTerrain(3, 4), c.terrain) << c.name;
     EXPECT_EQ(map().GetTerrain(8, 8), 1u) << c.name;
     EXPECT_EQ(map().PortalLinks().size(), 1u) << c.name << ": links rebuilt after each file";
-    EXPECT_TRUE(map().Modified) << c.name << ": the import is still unsaved";
+    EXPECT_TRUE(modified()) << c.name << ": the import is still unsaved";
     EXPECT_EQ(form->Settings.FileName, work / "map.rqm") << c.name;
   }
 }

@@ -67,7 +67,7 @@ TEST_F(InformationWindowTest, ShowsTheFiguresOfTheMapAndItsFile) {
   map().SetBuildings(4, 4, true);  // unexplored
   explore(-180, 5, 3);             // the location 180/5 as well
   map().SetRoad(180, 5, true);
-  map().Modified = false;
+  MarkSaved();
   QPointer<QDialog> window;
   int result = -1;
   dialogs.onModal = [&](QDialog& w) {
@@ -87,7 +87,7 @@ TEST_F(InformationWindowTest, ShowsTheFiguresOfTheMapAndItsFile) {
   QTest::mouseClick(form->ToolBar.BitBtn4, Qt::LeftButton);
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_TRUE(window.isNull()) << "the window is destroyed when it closes";
-  EXPECT_FALSE(map().Modified);
+  EXPECT_FALSE(modified());
 }
 
 TEST_F(InformationWindowTest, AnEmptyMapShowsNoughts) {

@@ -97,7 +97,9 @@ class PictureTest : public test::TFormFixture {
 };
 
 TEST_F(PictureTest, TheCommandIsTheMenusLastItemAndCtrlE) {
-  EXPECT_EQ(form->PopupMenu1->actions().last(), form->image1) << "after the existing items";
+  const QList<QAction*> items = form->PopupMenu1->actions();
+  EXPECT_EQ(items.indexOf(form->image1), items.indexOf(form->fill1) + 1)
+      << "after the menu's other commands, before undo and redo";
   EXPECT_EQ(form->image1->text(), QString::fromUtf8("Сохранить изображение..."));
   EXPECT_EQ(form->image1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
   // The key reaches the command while the map has the keys, although the

@@ -24,7 +24,7 @@ class SearchWindowTest : public test::TFormFixture {
     map().AddLine(7, 8, Utf8ToCp1251(u8"Тут слова про клад"));
     map().SetLines(-180, 12, {"edge camp"});
     map().SetLines(180, 12, {"far side"});
-    map().Modified = false;
+    MarkSaved();
   }
 
   // Opens the window with the tool button; `act` plays the user's part.
@@ -86,7 +86,7 @@ TEST_F(SearchWindowTest, TypingListsByColumnAndAClickShowsTheLinesInTheirOwnCase
     EXPECT_EQ(f.Memo1->toPlainText(), "Shop") << "the memo follows the keyboard too";
   });
   EXPECT_EQ(TForm5::LastQuery, "sHo");
-  EXPECT_FALSE(map().Modified);
+  EXPECT_FALSE(modified());
   EXPECT_EQ(form->View.CurrentX, 0) << "closing without a double click goes nowhere";
 }
 

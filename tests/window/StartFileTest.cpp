@@ -63,10 +63,10 @@ TEST_F(StartFileTest, OpensInPlaceOfConfigsMapAsTheLoadCommandDoes) {
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
   EXPECT_TRUE(form->Map().IsUnexplored(1, 1));
   EXPECT_EQ(form->Map().GetTerrain(2, 2), 3u);
-  EXPECT_FALSE(form->Map().Modified);
+  EXPECT_FALSE(form->Document().Modified());
   EXPECT_EQ(form->Settings.FileName, other);
   // It is the current map file from now on, and saved into without a question.
-  form->Map().SetRoad(2, 2, true);
+  form->Document().SetTerrain(2, 2, 1);
   dialogs.choices = {TAnswer::Yes};
   ASSERT_TRUE(Close(*form));
   EXPECT_EQ(dialogs.questions, QStringList{PathToQString("Сохранить текущую карту " + other)});
@@ -74,7 +74,7 @@ TEST_F(StartFileTest, OpensInPlaceOfConfigsMapAsTheLoadCommandDoes) {
   TMap back;
   std::string name;
   ASSERT_TRUE(back.LoadWholeMap(other, name).recognised);
-  EXPECT_TRUE(back.HasRoad(2, 2));
+  EXPECT_EQ(back.GetTerrain(2, 2), 1u);
   EXPECT_TRUE(back.IsUnexplored(1, 1)) << "config.cfg's map was never read into it";
 }
 
@@ -85,7 +85,7 @@ TEST_F(StartFileTest, GameTextFileIsImported) {
   EXPECT_TRUE(dialogs.messages.isEmpty());
   EXPECT_EQ(form->Map().GetTerrain(4, 5), 2u);
   EXPECT_TRUE(form->Map().IsUnexplored(1, 1)) << "in place of config.cfg's map";
-  EXPECT_TRUE(form->Map().Modified) << "an import is an edit";
+  EXPECT_TRUE(form->Document().Modified()) << "an import is an edit";
   EXPECT_EQ(form->Settings.FileName, configMap) << "an import names no map file";
 }
 
@@ -135,17 +135,18 @@ TEST_F(StartFileTest, FileThatCannotBeReadStartsWithConfigsMapAndSaysWhy) {
     std::filesystem::remove_all(c.path);
     c.make();
     WriteConfig();
+    Save(configMap, 1, 2);  // as it was before the last case saved into it
     const std::optional<TFileStamp> before = LocalFileSystem().Stamp(c.path);
     dialogs.messages.clear();
     dialogs.questions.clear();
     auto form = Start(c.path);
     EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.message)});
     EXPECT_TRUE(ShowsConfigMap(*form));
-    EXPECT_FALSE(form->Map().Modified);
+    EXPECT_FALSE(form->Document().Modified());
     EXPECT_EQ(form->Settings.FileName, configMap);
     EXPECT_TRUE(form->Timer1.isActive());
     // A save goes to config.cfg's map, which was read: no question.
-    form->Map().SetRoad(1, 1, true);
+    form->Document().SetTerrain(1, 1, 1);
     dialogs.choices = {TAnswer::Yes};
     ASSERT_TRUE(Close(*form));
     EXPECT_EQ(dialogs.questions, QStringList{PathToQString("Сохранить текущую карту " + configMap)});

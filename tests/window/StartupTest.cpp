@@ -93,7 +93,7 @@ TEST_F(StartupTest, GameTextFileAsTheMapIsImported) {
   EXPECT_TRUE(dialogs.messages.isEmpty());
   EXPECT_FALSE(form->Map().IsUnexplored(0, 0));
   EXPECT_EQ(form->Map().GetTerrain(0, 0), 2u);
-  EXPECT_TRUE(form->Map().Modified) << "an import is an edit";
+  EXPECT_TRUE(form->Document().Modified()) << "an import is an edit";
   EXPECT_EQ(form->Side.Ground[2]->text(), "X");
   EXPECT_EQ(form->Description.Memo1->toPlainText(), "hello");
 }
@@ -141,7 +141,7 @@ TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
     EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.message)});
     EXPECT_TRUE(form->Timer1.isActive());
     EXPECT_EQ(form->Settings.FileName, map);
-    form->Map().SetRoad(1, 1, true);
+    form->Document().SetFlags(1, 1, {true, false, false, false, false});
 
     dialogs.choices = {TAnswer::Yes};  // save it,
     dialogs.answers = {false};         // but not over that file
@@ -150,7 +150,7 @@ TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
               QStringList({PathToQString("Сохранить текущую карту " + map),
                            PathToQString("Файл " + map + " не был прочитан. Заменить его?")}));
     EXPECT_EQ(LocalFileSystem().Stamp(map), before) << "untouched";
-    EXPECT_TRUE(form->Map().Modified);
+    EXPECT_TRUE(form->Document().Modified());
     EXPECT_FALSE(std::filesystem::exists(work / "config.cfg"));
 
     if (std::string(c.name) == "a FIFO") continue;  // never replaced: see FileLayer
@@ -158,7 +158,7 @@ TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
     dialogs.answers = {true};
     EXPECT_TRUE(Close(*form));
     EXPECT_EQ(ReadAll(map).substr(0, 4), "RQM\x01");
-    EXPECT_FALSE(form->Map().Modified);
+    EXPECT_FALSE(form->Document().Modified());
   }
 }
 
@@ -197,12 +197,12 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
     ASSERT_TRUE(first.SaveToFile(map, ignored).saved);
   }
   auto form = Start();
-  form->Map().SetRoad(1, 1, true);
+  form->Document().SetFlags(1, 1, {true, false, false, false, false});
   dialogs.choices = {TAnswer::Yes};
   ASSERT_TRUE(form->FormClose()) << "its own file, unchanged: no question";
   ASSERT_EQ(dialogs.questions.size(), 1);
 
-  form->Map().SetRoad(1, 1, false);
+  form->Document().SetFlags(1, 1, {});
   {
     TMap other;
     other.SetUnexplored(5, 5, false);
@@ -241,7 +241,7 @@ TEST_F(StartupTest, SavePromptAtClose) {
     std::filesystem::remove(work / "map.rqm");
     std::filesystem::remove(work / "config.cfg");
     auto form = Start();
-    form->Map().SetTerrain(3, 3, 1);
+    form->Document().SetTerrain(3, 3, 1);
     dialogs.questions.clear();
     dialogs.choices = {c.answer};
     EXPECT_EQ(Close(*form), c.closes) << c.name;
@@ -249,14 +249,14 @@ TEST_F(StartupTest, SavePromptAtClose) {
     EXPECT_EQ(dialogs.questions[0].toStdString(), "Сохранить текущую карту " + (work / "map.rqm"));
     EXPECT_EQ(std::filesystem::exists(work / "map.rqm"), c.mapWritten) << c.name;
     EXPECT_EQ(std::filesystem::exists(work / "config.cfg"), c.closes) << c.name;
-    EXPECT_EQ(form->Map().Modified, !c.mapWritten) << c.name;
+    EXPECT_EQ(form->Document().Modified(), !c.mapWritten) << c.name;
   }
 }
 
 TEST_F(StartupTest, MapThatCannotBeWrittenKeepsTheWindowOpen) {
   WriteAll(work / "config.cfg", "FileName=" + (work / "gone/map.rqm") + "\r\n");
   auto form = Start();
-  form->Map().SetRoad(1, 1, true);
+  form->Document().SetFlags(1, 1, {true, false, false, false, false});
   dialogs.choices = {TAnswer::Yes};
   QCloseEvent event;
   QCoreApplication::sendEvent(form.get(), &event);
@@ -264,7 +264,7 @@ TEST_F(StartupTest, MapThatCannotBeWrittenKeepsTheWindowOpen) {
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_EQ(dialogs.messages[0].toStdString(),
             "Cannot create file \"" + (work / "gone/map.rqm") + "\". No such file or directory");
-  EXPECT_TRUE(form->Map().Modified);
+  EXPECT_TRUE(form->Document().Modified());
   EXPECT_EQ(ReadAll(work / "config.cfg"), "FileName=" + (work / "gone/map.rqm") + "\r\n")
       << "config.cfg is not written when the close stops";
   // Answering No at the next close lets it go.
@@ -286,13 +286,13 @@ TEST_F(StartupTest, ReadOnlyMapIsNotReplacedAndTheWindowStaysOpen) {
   ASSERT_EQ(::chmod(map.c_str(), 0444), 0);
   const std::string before = ReadAll(map);
   auto form = Start();
-  form->Map().SetRoad(1, 1, true);
+  form->Document().SetFlags(1, 1, {true, false, false, false, false});
   dialogs.choices = {TAnswer::Yes};
   EXPECT_FALSE(Close(*form));
   EXPECT_EQ(dialogs.messages,
             QStringList{PathToQString("Cannot create file \"" + map + "\". Permission denied")});
   EXPECT_EQ(ReadAll(map), before);
-  EXPECT_TRUE(form->Map().Modified);
+  EXPECT_TRUE(form->Document().Modified());
 }
 
 TEST_F(StartupTest, ConfigThatCannotBeWrittenIsReportedAndTheCloseGoesOn) {

@@ -93,10 +93,22 @@ class TFormFixture : public ::testing::Test {
     ASSERT_NE(focused, nullptr) << "nothing has the focus";
     QTest::keyClicks(focused, text);
   }
-  TMap& map() { return form->Map(); }
+  // A test lays out its map in place, as a map file would have given it;
+  // the window edits it only through the document.
+  TMap& map() { return const_cast<TMap&>(form->Map()); }
+  bool modified() const { return form->Document().Modified(); }
+  // The map as it is counts as saved: the point edits are counted from. The
+  // copy goes elsewhere, and the map keeps its file.
+  void MarkSaved() {
+    const std::string file = form->Settings.FileName;
+    const TSaveResult saved = form->Document().Save(elsewhere / "saved.rqm");
+    form->Settings.FileName = file;
+    ASSERT_TRUE(saved.saved);
+  }
   QRgb SurfacePixel(int x, int y) const { return form->Images().Surface.pixel(x, y); }
 
   TWorkDir work;
+  TTempDir elsewhere;
   TFakeDialogs dialogs;
   TFaultyFileSystem files;  // the machine's, until a test makes a step fail
   std::unique_ptr<TForm1> form;

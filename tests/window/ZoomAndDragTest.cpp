@@ -57,13 +57,13 @@ TEST_F(ZoomAndDragTest, TheWheelOverTheSidePanelMovesTheMapAndChangesNoValue) {
   for (QWidget* control : controls) {
     const std::string name = control->objectName().toStdString();
     Click(At(1, 1));
-    map().Modified = false;
+    MarkSaved();
     const int centreY = form->View.ViewCenterY;
     for (int notch = 0; notch < 3; ++notch) Wheel(CentreOf(control), -120);
     EXPECT_EQ(form->View.ViewCenterY, centreY - 3) << name;
     for (int notch = 0; notch < 2; ++notch) Wheel(CentreOf(control), 120);
     EXPECT_EQ(form->View.ViewCenterY, centreY - 1) << name;
-    EXPECT_FALSE(map().Modified) << name;
+    EXPECT_FALSE(modified()) << name;
     EXPECT_EQ(map().GetRadiation(1, 1), 0u) << name;
     EXPECT_EQ(map().GetDanger(1, 1), 0u) << name;
     EXPECT_EQ(map().GetMonsters(1, 1), 0u) << name;
@@ -133,7 +133,7 @@ TEST_F(ZoomAndDragTest, CtrlWheelKeepsTheLocationUnderThePointer) {
     EXPECT_TRUE(ShowsAFullRedraw()) << c.name;
   }
   EXPECT_EQ(form->View.CurrentX, 0) << "the current location stays";
-  EXPECT_FALSE(map().Modified);
+  EXPECT_FALSE(modified());
   ASSERT_TRUE(form->FormClose());
   EXPECT_THAT(test::ReadAll(work / "config.cfg"), ::testing::HasSubstr("\r\nScale=35\r\n"));
 }
@@ -233,7 +233,7 @@ TEST_F(ZoomAndDragTest, ADragShowsTheMovedMapAndEndsWhereTheReleaseLeavesIt) {
     form->Side.eX->setText(c.startX);
     form->Side.eY->setText("0");
     const TLocation start = Centre();
-    map().Modified = false;
+    MarkSaved();
     QTest::mousePress(form.get(), Qt::LeftButton, Qt::NoModifier, c.press);
     ASSERT_EQ(form->View.CurrentX, c.pressed.X) << c.name;
     const QImage pressed = form->Images().Surface.copy();
@@ -250,7 +250,7 @@ TEST_F(ZoomAndDragTest, ADragShowsTheMovedMapAndEndsWhereTheReleaseLeavesIt) {
     EXPECT_TRUE(form->Images().Surface == shown) << c.name;
     EXPECT_EQ(form->View.CurrentX, c.pressed.X) << c.name;
     EXPECT_EQ(form->View.CurrentY, c.pressed.Y) << c.name;
-    EXPECT_FALSE(map().Modified) << c.name;
+    EXPECT_FALSE(modified()) << c.name;
   }
 }
 
