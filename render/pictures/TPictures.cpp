@@ -32,10 +32,6 @@
 namespace vr {
 namespace {
 
-// One quarter of the template; the texture repeats it 2 x 2.
-constexpr int kQuarterWidth = 100;
-constexpr int kQuarterHeight = 75;
-
 // The radiation sign is drawn once; this placeholder marks its fill.
 const QRgb kRadiationPlaceholder = qRgb(255, 255, 0);
 
@@ -59,8 +55,8 @@ double LatticeValue(int x, int y, uint32_t seed) {
 // Smooth value noise whose lattice wraps, so the quarter tiles without seams.
 // The cell size must divide both quarter sides.
 double WrappedNoise(int x, int y, int cell, uint32_t seed) {
-  const int cols = kQuarterWidth / cell;
-  const int rows = kQuarterHeight / cell;
+  const int cols = kTileQuarterWidth / cell;
+  const int rows = kTileQuarterHeight / cell;
   const int gx = x / cell;
   const int gy = y / cell;
   const double fx = static_cast<double>(x % cell) / cell;
@@ -87,19 +83,19 @@ int GrainShift(int x, int y) {
 }
 
 QImage MakeTemplate() {
-  int quarter[kQuarterHeight][kQuarterWidth];
-  for (int y = 0; y < kQuarterHeight; ++y) {
-    for (int x = 0; x < kQuarterWidth; ++x) {
+  int quarter[kTileQuarterHeight][kTileQuarterWidth];
+  for (int y = 0; y < kTileQuarterHeight; ++y) {
+    for (int x = 0; x < kTileQuarterWidth; ++x) {
       quarter[y][x] = GrainShift(x, y);
     }
   }
   // Pebbles: a dark speck with a lit rim on its upper left.
-  for (int y = 0; y < kQuarterHeight; ++y) {
-    for (int x = 0; x < kQuarterWidth; ++x) {
+  for (int y = 0; y < kTileQuarterHeight; ++y) {
+    for (int x = 0; x < kTileQuarterWidth; ++x) {
       if (Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 53) % 1000u >= 6u) continue;
       const int big = Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 59) % 2u;
       auto set = [&](int dx, int dy, int shift) {
-        quarter[(y + dy + kQuarterHeight) % kQuarterHeight][(x + dx + kQuarterWidth) % kQuarterWidth] = shift;
+        quarter[(y + dy + kTileQuarterHeight) % kTileQuarterHeight][(x + dx + kTileQuarterWidth) % kTileQuarterWidth] = shift;
       };
       set(0, 0, -16);
       set(1, 0, -12);
@@ -110,10 +106,10 @@ QImage MakeTemplate() {
       set(-1, -1, 8);
     }
   }
-  QImage image(2 * kQuarterWidth, 2 * kQuarterHeight, QImage::Format_RGB888);
+  QImage image(2 * kTileQuarterWidth, 2 * kTileQuarterHeight, QImage::Format_RGB888);
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      const int s = quarter[y % kQuarterHeight][x % kQuarterWidth];
+      const int s = quarter[y % kTileQuarterHeight][x % kTileQuarterWidth];
       image.setPixel(x, y, qRgb(kTextureBaseRed + s, kTextureBaseGreen + s, kTextureBaseBlue + s));
     }
   }

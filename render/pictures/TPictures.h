@@ -5,6 +5,11 @@
 
 namespace vr {
 
+// One quarter of the template texture; the template repeats it 2 x 2, so
+// the tiles made from it repeat every 100 pixels across and 75 down.
+inline constexpr int kTileQuarterWidth = 100;
+inline constexpr int kTileQuarterHeight = 75;
+
 // Every picture of the program. Icons keep the depth they are drawn with:
 // 24-bit ones are Format_RGB888, 8-bit and 4-bit ones Format_Indexed8 (the
 // 4-bit ones with at most 16 colours). An icon's transparent colour is the

@@ -15,9 +15,12 @@ class MinimapTest : public ::testing::Test {
   }
 
   void Build() { TMinimapRenderer(*map_, settings_, rulers_).BuildMinimap(mini_); }
-  void Panel() {
+  // The whole panel at its place in the window.
+  void Panel(QRect area = QRect(0, 0, kMiniPanelSize, kMiniPanelSize)) {
+    const TGeometry mainView(window_.width(), window_.height(), settings_.Scale, view_);
     TMinimapRenderer(*map_, settings_, rulers_)
-        .DrawMinimapPanel(view_, TWindowColors{kBackground, kText}, mini_, window_);
+        .DrawMinimapPanel(mainView, view_, TWindowColors{kBackground, kText}, mini_, area,
+                          TTarget{window_, QPoint(0, kMiniPanelTop)});
   }
   QRgb Mini(int p, int q) const { return Rgb24(mini_, p, q); }
   QRgb Win(int x, int y) const { return Rgb24(window_, x, y); }

@@ -222,7 +222,7 @@ TEST(PixelOps, FramesDrawEveryPixelTheirMaskKeeps) {
 TEST(PixelOps, OtherFormatsGiveAnEmptyView) {
   QImage img(4, 4, QImage::Format_RGB888);
   EXPECT_EQ(TPixels(img).bits, nullptr);
-  FillRect(img, QRect(0, 0, 4, 4), kInk);  // nothing to draw on, no crash
+  FillRect(TPixels(img), 0, 0, 4, 4, kInk);  // nothing to draw on, no crash
   EnsureDirect(img);
   EXPECT_EQ(img.format(), QImage::Format_RGB32);
   QImage null;
