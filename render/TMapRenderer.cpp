@@ -26,8 +26,14 @@ constexpr QRgb kHighlightBlue = qRgb(0, 0, 255);
 // Labels are measured at 96 dpi on every platform, so the 8-point font has
 // the same pixel size everywhere.
 constexpr int kDotsPerMeter96Dpi = 3780;
-// How far beyond its cell an icon may reach, at the smallest scales.
-constexpr int kIconReach = 14;
+// From this scale on every icon lies inside its cell; below it an icon
+// reaches up to the difference beyond its cell.
+constexpr int kIconsInsideCellScale = 14;
+
+int IconReach(int scale) { return std::max(0, kIconsInsideCellScale - scale); }
+// A road link runs from its cell's centre to a neighbour's centre, or at
+// the window's edges to the cell's edge or corner; the pen adds a pixel.
+int RoadReach(int scale) { return scale / 2 + 2; }
 // Where the labels stand in their margins.
 constexpr int kColumnLabelTop = 3, kRowLabelLeft = 9, kRowLabelDown = 2;
 
@@ -218,9 +224,9 @@ void TMapRenderer::DrawMap(const TGeometry& g, const TViewState& view,
 QRegion TMapRenderer::LocationArea(const TGeometry& g, TLocation where) {
   if (!g.HasMapArea()) return {};
   const int s = g.Scale;
-  // The neighbours' cells, where road links to the location's centre start,
-  // or the icons' reach at the smallest scales; one pixel more for the pen.
-  const int reach = std::max(s, kIconReach) + 1;
+  // The neighbours' cells, where road links to the location's centre start
+  // (one pixel more for the pen), or the icons' reach at the smallest scales.
+  const int reach = std::max(s + 1, IconReach(s));
   const QRect picture(0, 0, g.W, g.H);
   std::vector<QRect> cells;
   // Locations just outside the drawn cells still send road links into them.
@@ -243,13 +249,12 @@ void TMapRenderer::Compose(const TPixels& img, const TSources& src, const TGeome
       DrawTerrainCell(img, src, g, x, y, background);
   if (settings_.ShowGrid) DrawGrid(img, g);
   if (settings_.ShowRoad) {
-    // A link runs from its cell's centre to a neighbour's, pen and all.
-    const TCellRange linked = CellsMeeting(g, r, g.Scale + 2);
+    const TCellRange linked = CellsMeeting(g, r, RoadReach(g.Scale));
     for (int y = linked.FirstRow; y <= linked.LastRow; ++y)
       for (int x = linked.FirstCol; x <= linked.LastCol; ++x) DrawRoadsOfCell(img, src, g, x, y);
   }
-  // Column by column, as icons overlap at scales below 14.
-  const TCellRange iconic = CellsMeeting(g, r, kIconReach);
+  // Column by column, as icons overlap at small scales.
+  const TCellRange iconic = CellsMeeting(g, r, IconReach(g.Scale));
   for (int x = iconic.FirstCol; x <= iconic.LastCol; ++x)
     for (int y = iconic.FirstRow; y <= iconic.LastRow; ++y) DrawIconsOfCell(img, src, g, x, y);
 }

@@ -36,7 +36,7 @@ constexpr QPoint kArrows[8][3] = {
 };
 
 // Pixel p (q) of the first world square shows location p - 180 (q - 180).
-constexpr int kSquareOffset = 180;
+constexpr int kSquareOffset = -kMinCoord;
 
 // Colour of every possible ground byte under the current settings.
 std::array<QRgb, 256> GroundColors(const TSettings& s) {
@@ -59,37 +59,32 @@ std::array<QRgb, 256> GroundColors(const TSettings& s) {
 
 // Dotted lines at every multiple of 20, one dot every 4 pixels, in the first
 // world square; the dots cover the locations' colours and the route.
+constexpr int kGridLineStep = 20, kGridDotStep = 4;
+static_assert(kGridLineStep % kGridDotStep == 0, "the lines cross on dots");
 bool IsGridDot(int p, int q) {
-  return (p % 20 == 0 && q % 4 == 0 && q > 0) || (q % 20 == 0 && p % 4 == 0 && p > 0);
+  return (p % kGridLineStep == 0 && q % kGridDotStep == 0 && q > 0) ||
+         (q % kGridLineStep == 0 && p % kGridDotStep == 0 && p > 0);
+}
+
+// What pixel (p, q) of the first world square shows of its location, under
+// the ground colours `colors`.
+QRgb LocationPixel(const TMap& map, const std::array<QRgb, 256>& colors, int p, int q) {
+  const int x = p - kSquareOffset, y = q - kSquareOffset;
+  // Column and row 0 are location 180, whose attributes sit at index -180
+  // but whose route value may be stored under either number.
+  bool onRoute = map.Route(x, y) != 0;
+  if (p == 0) onRoute = onRoute || map.Route(kMaxCoord, y) != 0;
+  if (q == 0) onRoute = onRoute || map.Route(x, kMaxCoord) != 0;
+  if (p == 0 && q == 0) onRoute = onRoute || map.Route(kMaxCoord, kMaxCoord) != 0;
+  return onRoute ? TMinimapRenderer::kRouteColor : colors[map.GroundByte(x, y)];
 }
 
 // What the minimap draws at pixel (p, q) of the first world square.
-class TSquarePixels {
- public:
-  TSquarePixels(const TMap& map, const TSettings& settings)
-      : map_(map),
-        colors_(GroundColors(settings)),
-        grid_(settings.ShowMiniGrid),
-        dot_(ToQRgb(settings.ColorMiniGrid)) {}
-
-  QRgb operator()(int p, int q) const {
-    if (grid_ && IsGridDot(p, q)) return dot_;
-    const int x = p - kSquareOffset, y = q - kSquareOffset;
-    // Column and row 0 are location 180, whose attributes sit at index
-    // -180 but whose route value may be stored under either number.
-    bool onRoute = map_.Route(x, y) != 0;
-    if (p == 0) onRoute = onRoute || map_.Route(kMaxCoord, y) != 0;
-    if (q == 0) onRoute = onRoute || map_.Route(x, kMaxCoord) != 0;
-    if (p == 0 && q == 0) onRoute = onRoute || map_.Route(kMaxCoord, kMaxCoord) != 0;
-    return onRoute ? TMinimapRenderer::kRouteColor : colors_[map_.GroundByte(x, y)];
-  }
-
- private:
-  const TMap& map_;
-  std::array<QRgb, 256> colors_;
-  bool grid_;
-  QRgb dot_;
-};
+QRgb SquarePixel(const TMap& map, const TSettings& settings,
+                 const std::array<QRgb, 256>& colors, int p, int q) {
+  if (settings.ShowMiniGrid && IsGridDot(p, q)) return ToQRgb(settings.ColorMiniGrid);
+  return LocationPixel(map, colors, p, q);
+}
 
 // Black with a light outline, over the rulers; a painter only where they are.
 void DrawArrows(QRect area, const TTarget& target) {
@@ -123,7 +118,7 @@ TMinimapRenderer::TMinimapRenderer(const TMap& map, const TSettings& settings,
 
 void TMinimapRenderer::BuildMinimap(QImage& imgMini) const {
   if (!IsBuilt(imgMini)) imgMini = QImage(kMiniImageSize, kMiniImageSize, QImage::Format_RGB32);
-  const TSquarePixels pixel(map_, settings_);
+  const std::array<QRgb, 256> colors = GroundColors(settings_);
   const TPixels mini(imgMini);
   // The map's planes are laid out X outer, the image Y outer: a band of 16
   // columns at a time keeps both the planes' and the image's lines in the
@@ -133,9 +128,14 @@ void TMinimapRenderer::BuildMinimap(QImage& imgMini) const {
     const int bandEnd = std::min(band + kBand, kWorld);
     for (int q = 0; q < kWorld; ++q) {
       QRgb* row = mini.At(0, q);
-      for (int p = band; p < bandEnd; ++p) row[p] = pixel(p, q);
+      for (int p = band; p < bandEnd; ++p) row[p] = LocationPixel(map_, colors, p, q);
     }
   }
+  // Then the grid's dots, which all lie on the points of this lattice.
+  if (settings_.ShowMiniGrid)
+    for (int q = 0; q < kWorld; q += kGridDotStep)
+      for (int p = 0; p < kWorld; p += kGridDotStep)
+        if (IsGridDot(p, q)) *mini.At(p, q) = SquarePixel(map_, settings_, colors, p, q);
   for (int q = 0; q < kWorld; ++q)
     std::memcpy(mini.At(kWorld, q), mini.At(0, q), kWorld * sizeof(QRgb));
   for (int q = 0; q < kWorld; ++q)
@@ -148,7 +148,7 @@ bool TMinimapRenderer::RedrawLocation(QImage& imgMini, TLocation where) const {
     return true;
   }
   const int p = Offset(where.X, -kSquareOffset), q = Offset(where.Y, -kSquareOffset);
-  const QRgb color = TSquarePixels(map_, settings_)(p, q);
+  const QRgb color = SquarePixel(map_, settings_, GroundColors(settings_), p, q);
   const TPixels mini(imgMini);
   if (*mini.At(p, q) == color) return false;
   for (int dp : {0, kWorld})
