@@ -98,29 +98,18 @@ void TForm1::Redraw(const TChangeNotice& notice) {
   switch (notice.What) {
     case TChange::LocationHidden:
       break;
-    // An edit of one location redraws only what shows it.
+    // An edit of one location redraws only what shows it; the minimap
+    // shows no danger, radiation or mark.
     case TChange::LocationDetail:
-      if (notice.Where) RedrawLocation(*notice.Where, false);
-      else DrawMap();
-      break;
     case TChange::LocationFlags:
-      if (notice.Where) {
-        RedrawLocation(*notice.Where, true);
-      } else {
-        BuildMinimap();
-        DrawMinimapPanel();
-        DrawMap();
-      }
-      break;
     case TChange::LocationTerrain:
       if (notice.Where) {
-        RedrawLocation(*notice.Where, true);
+        RedrawLocation(*notice.Where, notice.What != TChange::LocationDetail);
       } else {
         BuildMinimap();
-        DrawMinimapPanel();
-        DrawMap();
+        FormPaint();
       }
-      ShowCurrentLocation();
+      if (notice.What == TChange::LocationTerrain) ShowCurrentLocation();
       break;
     case TChange::CurrentLocation:
       DrawMap();
