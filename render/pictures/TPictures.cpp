@@ -6,20 +6,8 @@
 #include "core/Settings.h"
 
 // Each XPM file is a C array named after its file.
-#include "render/pictures/BitBtn1Glyph.xpm"
-#include "render/pictures/BitBtn2Glyph.xpm"
-#include "render/pictures/BitBtn3Glyph.xpm"
-#include "render/pictures/BitBtn4Glyph.xpm"
-#include "render/pictures/BitBtn5Glyph.xpm"
-#include "render/pictures/BitBtn6Glyph.xpm"
-#include "render/pictures/BitBtn7Glyph.xpm"
-#include "render/pictures/CancelGlyph.xpm"
-#include "render/pictures/Form2Image1.xpm"
 #include "render/pictures/ImageList1.xpm"
 #include "render/pictures/ImageList2.xpm"
-#include "render/pictures/OkGlyph.xpm"
-#include "render/pictures/bExcelGlyph.xpm"
-#include "render/pictures/bLogisticGlyph.xpm"
 #include "render/pictures/imgAsterisk.xpm"
 #include "render/pictures/imgBuilding.xpm"
 #include "render/pictures/imgDanger.xpm"
@@ -154,18 +142,6 @@ TPictures Build() {
   p.imgMarker = FromXpm(imgMarker_xpm, QImage::Format_RGB888);
   p.ImageList1 = Frames(ImageList1_xpm);
   p.ImageList2 = Frames(ImageList2_xpm);
-  p.BitBtn1Glyph = FromXpm(BitBtn1Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn2Glyph = FromXpm(BitBtn2Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn3Glyph = FromXpm(BitBtn3Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn4Glyph = FromXpm(BitBtn4Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn5Glyph = FromXpm(BitBtn5Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn6Glyph = FromXpm(BitBtn6Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn7Glyph = FromXpm(BitBtn7Glyph_xpm, QImage::Format_ARGB32);
-  p.bExcelGlyph = FromXpm(bExcelGlyph_xpm, QImage::Format_ARGB32);
-  p.bLogisticGlyph = FromXpm(bLogisticGlyph_xpm, QImage::Format_ARGB32);
-  p.OkGlyph = FromXpm(OkGlyph_xpm, QImage::Format_ARGB32);
-  p.CancelGlyph = FromXpm(CancelGlyph_xpm, QImage::Format_ARGB32);
-  p.Form2Image1 = FromXpm(Form2Image1_xpm, QImage::Format_RGB888);
   return p;
 }
 
