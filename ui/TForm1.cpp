@@ -124,10 +124,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::RebuildTerrainTiles() {
   Images_.imgMini = QImage(kMiniImageSize, kMiniImageSize, QImage::Format_RGB32);
   Images_.Tiles = TTerrainTiles(Pictures().Image0, Settings);
-  const TColor colors[4] = {Settings.ColorUnknow, Settings.ColorRock, Settings.ColorRiver,
-                            Settings.ColorDesert};
-  for (int t = 0; t < 4; ++t) {
-    const TColor c = colors[t];
+  for (unsigned t = 0; t < Side.Ground.size(); ++t) {
+    const TColor c = TerrainColor(Settings, t);
     Side.Ground[t]->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); "
                                           "border: 1px solid gray; } "
                                           "QPushButton:focus { border: 2px solid "

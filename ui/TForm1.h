@@ -19,7 +19,9 @@
 #include "ui/TSidePanel.h"
 #include "core/map/TMap.h"
 #include "core/TGeometry.h"
+#include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
+#include "render/TMinimapRenderer.h"
 #include "render/TMinimapRulers.h"
 #include "render/TTerrainTiles.h"
 #include "render/TWindowColors.h"
@@ -134,6 +136,9 @@ class TForm1 : public QWidget {
   void SpeedButton3Click();
   void SpeedButton1Click();
 
+  // Where the main map's picture lies on the window.
+  static constexpr QPoint kMapOrigin{kPanelWidth, 0};
+
   const TFormImages& Images() const { return Images_; }
   TToolBar ToolBar;
   TSidePanel Side;
@@ -168,8 +173,16 @@ class TForm1 : public QWidget {
   void FormResize();
   void FormPaint();
   void DrawMap();
+  // Shows the part `area` of the composed map on the window, with the
+  // window's edge over it.
+  void ShowMap(QRect area);
   void BuildMinimap();
-  void DrawMinimapPanel();
+  void DrawMinimapPanel(QRect area = QRect(0, 0, kMiniPanelSize, kMiniPanelSize));
+  // What shows one location: its cells on the main map and, with `minimap`,
+  // its pixel on the minimap.
+  void RedrawLocation(TLocation where, bool minimap);
+  TMapRenderer MapRenderer() const;
+  TMinimapRenderer MinimapRenderer() const;
   void ShowCurrentLocation();
   void RebuildTerrainTiles();
   // A description being typed belongs to the map as it is now; moving the

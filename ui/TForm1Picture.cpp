@@ -68,7 +68,7 @@ void TForm1::image1Click() {
     QImage shown = Images_.Surface.copy();
     TViewState still = View;
     if (still.AnimTick % 2 != 0) still.AnimTick = NextAnimTick(still.AnimTick);
-    TMapRenderer(Document_.Map(), Settings, Images_.Tiles, Images_.Sprites).AnimationTick(still, part, shown);
+    MapRenderer().AnimationTick(Geometry(), still, part, TTarget{shown, kMapOrigin});
     picture = shown.copy(seen);
   }
   const QString chosen =

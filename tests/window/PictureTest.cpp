@@ -78,15 +78,20 @@ class PictureTest : public test::TFormFixture {
   // The main map as the renderer draws it on the window as it is now, with
   // the animation's step at `tick`.
   QImage RenderedWindow(int tick) const {
-    QImage part, window(form->size(), QImage::Format_RGB32);
+    const TGeometry g(form->width(), form->height(), form->Settings.Scale, form->View);
+    QImage part(g.W, g.H, QImage::Format_RGB32), window(form->size(), QImage::Format_RGB32);
     const TWindowColors colors{form->palette().color(QPalette::Button).rgb(),
                                form->palette().color(QPalette::WindowText).rgb()};
     const TMapRenderer renderer(form->Map(), form->Settings, form->Images().Tiles,
                                 form->Images().Sprites);
-    renderer.DrawMap(form->View, colors, part, window);
+    renderer.DrawMap(g, form->View, colors, part.rect(), TTarget{part, {}});
+    renderer.DrawMap(g, form->View, colors, part.rect(), TTarget{window, TForm1::kMapOrigin});
+    // The window's white edge along the top of the map and down its left side.
+    for (int x = kMapEdgeX; x < window.width(); ++x) window.setPixel(x, 0, qRgb(255, 255, 255));
+    for (int y = 0; y < window.height(); ++y) window.setPixel(kMapEdgeX, y, qRgb(255, 255, 255));
     TViewState view = form->View;
     view.AnimTick = tick;
-    renderer.AnimationTick(view, part, window);
+    renderer.AnimationTick(g, view, part, TTarget{window, TForm1::kMapOrigin});
     return window;
   }
   QImage RenderedMinimap() const {
