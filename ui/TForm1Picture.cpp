@@ -51,14 +51,17 @@ void TForm1::image1Click() {
   CommitDescription();
   // The map as it is seen, labels and all, on the window's surface: the
   // status bar covers its last rows. A window with no room for a map offers
-  // only the world.
-  const QImage& part = Images_.imgPart;
-  const QRect seen = Geometry().HasMapArea()
-                         ? QRect(kPanelWidth, 0, part.width(), part.height() - TStatusBar::kHeight)
-                         : QRect();
-  TFormPicture dialog(seen.isEmpty() ? QSize() : seen.size(), this);
+  // only the world. Measured again after the dialog, which the window may
+  // have been resized behind.
+  const auto seen = [this] {
+    const QImage& part = Images_.imgPart;
+    return Geometry().HasMapArea()
+               ? QRect(kPanelWidth, 0, part.width(), part.height() - TStatusBar::kHeight)
+               : QRect();
+  };
+  TFormPicture dialog(seen().isEmpty() ? QSize() : seen().size(), this);
   if (Dialogs_.ShowModal(dialog) != QDialog::Accepted) return;
-  const bool world = dialog.Kind() == TFormPicture::TKind::World;
+  const bool world = dialog.Kind() == TFormPicture::TKind::World || seen().isEmpty();
   QImage picture;
   if (world) {
     picture = WorldPicture(Images_.imgMini, dialog.Factor());
@@ -68,8 +71,9 @@ void TForm1::image1Click() {
     QImage shown = Images_.Surface.copy();
     TViewState still = View;
     if (still.AnimTick % 2 != 0) still.AnimTick = NextAnimTick(still.AnimTick);
-    MapRenderer().AnimationTick(Geometry(), still, part, TTarget{shown, kMapOrigin});
-    picture = shown.copy(seen);
+    MapRenderer().AnimationTick(Geometry(), still, Images_.imgPart,
+                                TTarget{shown, kMapOrigin});
+    picture = shown.copy(seen());
   }
   const QString chosen =
       Dialogs_.SaveFileName(this, PicturePreset(Settings.FileName, world), PictureFilter());

@@ -13,7 +13,8 @@ TFormPicture::TFormPicture(QSize mapSize, QWidget* parent) : QDialog(parent), Ma
   setWindowTitle(ToQString(u8"Сохранить изображение"));
   rbMap = new QRadioButton(ToQString(u8"&Карта, как на экране"), this);
   rbMap->setObjectName("rbMap");
-  rbWorld = new QRadioButton(ToQString(u8"&Весь мир, по точке на локацию в цветах миникарты"), this);
+  rbWorld =
+      new QRadioButton(ToQString(u8"&Весь мир, по точке на локацию в цветах миникарты"), this);
   rbWorld->setObjectName("rbWorld");
   spFactor = new QSpinBox(this);
   spFactor->setObjectName("spFactor");

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   const auto translation = vr::LoadQtTranslation(QLocale::system());
   vr::TQtDialogs dialogs;
   if (line.dataFolder) {
-    if (const auto problem = vr::EnterDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))) {
+    const auto problem = vr::EnterDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (problem) {
       dialogs.ShowMessage(nullptr, vr::ToQString(*problem));
       return 1;
     }

@@ -174,7 +174,9 @@ TEST_F(PictureTest, TheWholeWorldInTheMinimapsColoursAtEveryFactor) {
     }
     EXPECT_EQ(differing, 0) << "each location a block of its minimap pixel";
     // Location X/Y at ((X + 180) f, (Y + 180) f); -180 and 180 are one.
-    const auto at = [&](int x, int y) { return picture.pixel((x + 180) * factor, (y + 180) * factor); };
+    const auto at = [&](int x, int y) {
+      return picture.pixel((x + 180) * factor, (y + 180) * factor);
+    };
     EXPECT_EQ(at(1, 1), TMinimapRenderer::kRouteColor | 0xFF000000u);
     EXPECT_EQ(at(2, -3), ToQRgb(form->Settings.ColorSafety) | 0xFF000000u);
     EXPECT_EQ(at(2, -180), at(2, 180));
@@ -242,7 +244,8 @@ TEST_F(PictureTest, AFailureIsSaidAndChangesNothing) {
     dialogs.answers = {true};
     SavePicture(Map(), path);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(PathToQString(c.message))) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(dialogs.messages[0].contains(PathToQString(c.message)))
+        << dialogs.messages[0].toStdString();
     EXPECT_TRUE(form->Status.MessagePanel->text().isEmpty()) << "nothing said to be saved";
     EXPECT_EQ(ReadAll(path), "a picture of mine");
     EXPECT_EQ(work.dir.EntryCount(), 1) << "no temporary file left";
@@ -273,7 +276,8 @@ TEST_F(PictureTest, TheDialogShowsTheSizeOfTheChoice) {
 
 TEST_F(PictureTest, AWindowWithoutAMapOffersOnlyTheWorld) {
   form->resize(kPanelWidth, 700);
-  ASSERT_FALSE(TGeometry(form->width(), form->height(), form->Settings.Scale, form->View).HasMapArea());
+  ASSERT_FALSE(
+      TGeometry(form->width(), form->height(), form->Settings.Scale, form->View).HasMapArea());
   bool offered = true;
   SavePicture(
       [&](TFormPicture& d) {

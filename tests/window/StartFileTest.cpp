@@ -102,7 +102,8 @@ TEST_F(StartFileTest, MapFileCutShortOpensWhatItHolds) {
   const std::string whole = ReadAll(cut);
   WriteAll(cut, whole.substr(0, whole.size() - 1));
   auto form = Start(cut);
-  EXPECT_EQ(dialogs.messages, QStringList{PathToQString("Read beyond end of file \"" + cut + "\"")});
+  EXPECT_EQ(dialogs.messages,
+            QStringList{PathToQString("Read beyond end of file \"" + cut + "\"")});
   EXPECT_TRUE(form->Map().IsUnexplored(1, 1));
   EXPECT_EQ(form->Settings.FileName, cut);
 }
@@ -149,7 +150,8 @@ TEST_F(StartFileTest, FileThatCannotBeReadStartsWithConfigsMapAndSaysWhy) {
     form->Document().SetTerrain(1, 1, 1);
     dialogs.choices = {TAnswer::Yes};
     ASSERT_TRUE(Close(*form));
-    EXPECT_EQ(dialogs.questions, QStringList{PathToQString("Сохранить текущую карту " + configMap)});
+    EXPECT_EQ(dialogs.questions,
+              QStringList{PathToQString("Сохранить текущую карту " + configMap)});
     EXPECT_EQ(LocalFileSystem().Stamp(c.path), before) << "untouched";
   }
 }
