@@ -19,7 +19,6 @@ namespace {
 constexpr QRgb kUnexplored = qRgb(255, 255, 255);
 constexpr QRgb kFrameGrey = qRgb(128, 128, 128);
 constexpr QRgb kArrowOutline = qRgb(176, 176, 176);
-constexpr int kWorld = 360;
 
 // Colour of every possible ground byte under the current settings.
 std::array<QRgb, 256> GroundColors(const TSettings& s) {

@@ -1,5 +1,6 @@
 #include "core/rules/Navigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +11,7 @@
 namespace vr {
 
 int ClampCoordinate(int64_t v) {
-  if (v <= -180) return -179;
-  if (v >= 180) return 180;
-  return static_cast<int>(v);
+  return static_cast<int>(std::clamp<int64_t>(v, kMinFolded, kMaxCoord));
 }
 
 std::optional<std::pair<int, int>> ReadCoordinateBoxes(std::string_view ex, std::string_view ey,
