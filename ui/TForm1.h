@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/TConfig.h"
 #include "core/rules/MapMerge.h"
+#include "core/rules/Navigation.h"
 #include "core/rules/TKnownFiles.h"
 #include "document/TChange.h"
 #include "document/TMapDocument.h"
@@ -102,7 +103,7 @@ class TForm1 : public QWidget {
   // One location per notch of the wheel.
   void FormMouseWheelDown(int notches);
   void FormMouseWheelUp(int notches);
-  void Edit1KeyDown(int key);
+  void Edit1KeyDown(TArrowKey key);
   // A move with the left button held: a drag begun on the main map shows the
   // view its release would give.
   void FormMouseDrag(int x, int y);
@@ -145,7 +146,7 @@ class TForm1 : public QWidget {
   QAction* fill1 = nullptr;  // "Дополнить карту...", after the jumps
   QAction* undo1 = nullptr;  // "Отменить: ..."
   QAction* redo1 = nullptr;  // "Повторить: ..."
-  std::array<QAction*, 5> N00{};  // N001 .. N005
+  std::array<QAction*, kMaxPortalJumps> N00{};  // N001 .. N005
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -33,14 +33,13 @@ void GoToLocation(TViewState& view, int x, int y) {
   view.MiniOriginY = (y / 20) * 20;
 }
 
-std::optional<int> ArrowKey(TViewState& view, int key, int halfCols, int halfRows) {
+int ArrowKey(TViewState& view, TArrowKey key, int halfCols, int halfRows) {
   int64_t x = view.CurrentX, y = view.CurrentY;
   switch (key) {
-    case kKeyLeft: --x; break;
-    case kKeyUp: --y; break;
-    case kKeyRight: ++x; break;
-    case kKeyDown: ++y; break;
-    default: return std::nullopt;
+    case TArrowKey::Left: --x; break;
+    case TArrowKey::Up: --y; break;
+    case TArrowKey::Right: ++x; break;
+    case TArrowKey::Down: ++y; break;
   }
   const int64_t minX = int64_t{view.ViewCenterX} - halfCols + 1;
   const int64_t maxX = int64_t{view.ViewCenterX} + halfCols - 2;
