@@ -56,6 +56,13 @@ Utf8 LocationName(int x, int y) {
 
 }  // namespace
 
+std::string MapSaveName(std::string chosen) {
+  const size_t slash = chosen.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (chosen.find(".rqm", nameStart) == std::string::npos) chosen += ".rqm";
+  return chosen;
+}
+
 class TMapFileWriter {
  public:
   explicit TMapFileWriter(const TMap& map) : map_(map) {}

@@ -27,6 +27,11 @@ struct TPortalLink {
   int ToWorldY() const { return WrapCoord(ToY); }
 };
 
+// The name a map is saved under: the chosen one, with ".rqm" appended unless
+// the file's own name holds ".rqm" anywhere (in this case; ".RQM" does not
+// count). The folders it lies in do not count either.
+std::string MapSaveName(std::string chosen);
+
 // The world model: packed attribute planes, the route plane, description lines
 // and the teleport links derived from them. Attribute operations accept any
 // integer coordinates and fold them with WrapIndex.
