@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <filesystem>
 
+#include "ui/PixelLayout.h"
 #include "ui/QtText.h"
 #include "ui/TFormSetup.h"
 #include "render/pictures/TPictures.h"
@@ -20,10 +21,7 @@ TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, QWidget* parent)
       Document_(files) {
   setObjectName("Form1");
   setWindowTitle("...");
-  // Controls are laid out in pixels for the small default font.
-  QFont small = font();
-  small.setPointSize(8);
-  setFont(small);
+  UsePixelLayoutFont(*this);
   resize(742, 580);
   BuildControls();
   ConnectEditing();
