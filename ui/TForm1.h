@@ -167,7 +167,10 @@ class TForm1 : public QWidget {
   void BuildMinimap();
   void DrawMinimapPanel();
   void ShowCurrentLocation();
+  // The tile images in the terrain colours of the settings.
   void RebuildTerrainTiles();
+  // The side panel's terrain buttons in the same colours.
+  void ColorGroundButtons();
   // A description being typed belongs to the map as it is now; moving the
   // focus away commits it.
   void CommitDescription();
@@ -187,7 +190,12 @@ class TForm1 : public QWidget {
   bool SaveBeforeReplacing();
 
   void BuildControls();
-  void ConnectEditing();
+  // Each tool-strip button to its command.
+  void ConnectToolBar();
+  // The side panel's and the description panel's controls to their handlers.
+  void ConnectSidePanel();
+  // The controls whose focus, presses and keys eventFilter sees.
+  void WatchControls();
   void BuildPopupMenu();
   void ShowPopupMenu(int x, int y);
   // The undo and redo entries of the context menu, and their keys.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <initializer_list>
 
 #include "ui/QtText.h"
 #include "ui/TForm1.h"
@@ -102,6 +103,24 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     FocusKeyCatcher();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::WatchControls() {
+  Description.Memo1->installEventFilter(this);
+  Edit1->installEventFilter(this);
+  Side.spRadiation->installEventFilter(this);
+  // Controls that act on a press without taking the focus (see eventFilter).
+  // The check lists take it, as a press on any list does.
+  for (QWidget* control : ToolBar.Buttons()) control->installEventFilter(this);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Side.imgEmpty, Side.Ground[0], Side.Ground[1],
+                                       Side.Ground[2], Side.Ground[3], Side.cbDanger,
+                                       Description.Panel7})
+    control->installEventFilter(this);
+  // The panels, for what their controls leave of a press.
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{Side.Panel1, Description.Panel2, Status.StatusBar1})
+    panel->installEventFilter(this);
 }
 
 void TForm1::FocusKeyCatcher() {
