@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <filesystem>
 
 #include "ui/PixelLayout.h"
@@ -12,12 +11,13 @@
 
 namespace vr {
 
-TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, QWidget* parent)
+TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, std::string startFile, QWidget* parent)
     : QWidget(parent),
       Settings(Document_.Settings),
       View(Document_.View),
       Dialogs_(dialogs),
       Files_(files),
+      StartFile_(std::move(startFile)),
       Document_(files) {
   setObjectName("Form1");
   setWindowTitle("...");
@@ -84,16 +84,7 @@ void TForm1::FormCreate() {
   View.Updating = true;
   SetDefaultSettings(Settings);
   Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
-  if (!Settings.FileName.empty() && Files_.Exists(Settings.FileName)) {
-    // As the load command: a file this program cannot read, or of a later
-    // version, is said so, and its name stays so that a save asks first.
-    // Everything is drawn once below.
-    const QSignalBlocker quiet(Document_);
-    const std::string path = Settings.FileName;
-    const TLoadResult result = Document_.LoadWholeMap(path);
-    KnownFiles_.Loaded(path, result.recognised, Files_);
-    Report(result.message);
-  }
+  LoadStartMap();
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
   Document_.SettingsChanged();

@@ -42,15 +42,17 @@ struct TFormImages {
 // The main window. Its handlers live in files of their own: start-up and
 // shutdown here, drawing in TForm1View.cpp, editing in TForm1SidePanel.cpp,
 // navigation in TForm1Navigation.cpp, the route, the search and the map
-// files in TForm1Route.cpp, TForm1Search.cpp and TForm1Files.cpp.
+// files in TForm1Route.cpp, TForm1Search.cpp and TForm1Files.cpp, the map
+// it opens with in TForm1StartMap.cpp, pictures in TForm1Picture.cpp.
 class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
   // Runs the start-up sequence in the process's current directory. Every
-  // file is read and written through `files`.
+  // file is read and written through `files`. A `startFile` is opened in
+  // place of config.cfg's current map file.
   explicit TForm1(TDialogs& dialogs, TFileSystem& files = LocalFileSystem(),
-                  QWidget* parent = nullptr);
+                  std::string startFile = {}, QWidget* parent = nullptr);
   ~TForm1() override;
 
   TMapDocument& Document() { return Document_; }
@@ -72,6 +74,8 @@ class TForm1 : public QWidget {
   void BitBtn3Click();
   void BitBtn1Click();
   void fill1Click();
+  // The main map as shown, or the whole world, into a PNG file.
+  void image1Click();
 
   // The one way to bring the screen up to date after a change: runs exactly
   // the redraws that kind of change needs, in the order the window needs.
@@ -144,6 +148,7 @@ class TForm1 : public QWidget {
   QAction* test1 = nullptr;
   QAction* work1 = nullptr;
   QAction* fill1 = nullptr;  // "Дополнить карту...", after the jumps
+  QAction* image1 = nullptr;  // "Сохранить изображение...", after fill1
   QAction* undo1 = nullptr;  // "Отменить: ..."
   QAction* redo1 = nullptr;  // "Повторить: ..."
   std::array<QAction*, kMaxPortalJumps> N00{};  // N001 .. N005
@@ -189,6 +194,12 @@ class TForm1 : public QWidget {
   // a modified map; false when the user cancels, or when saving failed.
   bool SaveBeforeReplacing();
 
+  // The map the window opens with: the start file, else config.cfg's.
+  void LoadStartMap();
+  // Loads a whole map file as the load command does; false when the map
+  // stayed as it was.
+  bool LoadMapFile(const std::string& path);
+
   void BuildControls();
   // Each tool-strip button to its command.
   void ConnectToolBar();
@@ -228,6 +239,7 @@ class TForm1 : public QWidget {
   bool MapFocusShown_ = false;
   TDialogs& Dialogs_;
   TFileSystem& Files_;
+  std::string StartFile_;
   TKnownFiles KnownFiles_;
   TMapDocument Document_;
   TFormImages Images_;

@@ -88,6 +88,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       ShowMapFocus(why == Qt::TabFocusReason || why == Qt::BacktabFocusReason);
     } else if (type == QEvent::FocusOut) {
       ShowMapFocus(false);
+    } else if (type == QEvent::ShortcutOverride) {
+      // Nothing is typed into the key catcher: the window's keys win over a
+      // line edit's own, such as Ctrl+E, which is End on X11.
+      return true;
     } else if (type == QEvent::KeyPress) {
       if (const auto arrow = ArrowKeyOf(static_cast<QKeyEvent*>(event)->key()))
         Edit1KeyDown(*arrow);
@@ -165,7 +169,8 @@ void TForm1::FormMouseMove(int x, int y) {
     Status.Panels[1]->setText(QString::number(hx));
     Status.Panels[2]->setText(QString::number(hy));
     QString text;
-    for (const std::string_view line : Document_.Map().Lines(hx, hy)) text += " " + Cp1251ToQString(line);
+    for (const std::string_view line : Document_.Map().Lines(hx, hy))
+      text += " " + Cp1251ToQString(line);
     Status.Panels[0]->setText(text);
   } else if (InMinimapClickArea(x, y)) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
@@ -291,6 +296,11 @@ void TForm1::BuildPopupMenu() {
   // Also without the menu open.
   addAction(fill1);
   connect(fill1, &QAction::triggered, this, &TForm1::fill1Click);
+  image1 = PopupMenu1->addAction(ToQString(u8"Сохранить изображение..."));
+  image1->setObjectName("image1");
+  image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  addAction(image1);
+  connect(image1, &QAction::triggered, this, &TForm1::image1Click);
   BuildHistoryActions();
 }
 

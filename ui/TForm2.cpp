@@ -5,6 +5,7 @@
 #include "core/rules/MapStatistics.h"
 #include "render/pictures/TPictures.h"
 #include "ui/PixelLayout.h"
+#include "ui/ProgramInfo.h"
 #include "ui/QtText.h"
 
 namespace vr {
@@ -44,7 +45,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
   Image1->setGeometry(12, 19, 50, 50);
   Image1->setPixmap(QPixmap::fromImage(Pictures().Form2Image1));
   StaticText1 = Text(Panel1, "StaticText1", ToQString(u8"Карта мира Vornhal"), 76, 26);
-  StaticText2 = Text(Panel1, "StaticText2", ToQString(u8"Версия         1.11"), 76, 48);
+  StaticText2 = Text(Panel1, "StaticText2", ToQString(u8"Версия         ") + kProgramVersion, 76, 48);
   Paint(StaticText1, QPalette::WindowText, kAqua);
   Paint(StaticText2, QPalette::WindowText, kAqua);
 
