@@ -1,45 +1,91 @@
 #include "core/TConfig.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <string_view>
-#include <tuple>
+#include <type_traits>
+#include <variant>
 
 namespace vr {
 namespace {
 
-// Numbers are the view values, the scale, the danger level and the colours.
-enum class TKind { Text, Number, Switch };
+// Where a key's value is kept: a setting or one of the window's view values.
+using TField = std::variant<std::string TSettings::*, int32_t TSettings::*, bool TSettings::*,
+                            int32_t TViewState::*>;
 
-struct TKey {
+struct TRow {
   std::string_view key;  // with its "="
-  TKind kind;
-  size_t width;  // characters of the value that count
+  size_t width;          // characters of the value that count
+  TField field;
+  // A number read is taken into this range.
+  int32_t min = INT32_MIN, max = INT32_MAX;
 };
 
 // In the order they are written.
-constexpr std::array<TKey, 18> kKeys = {{
-    {"FileName=", TKind::Text, 999},   {"CurrentX=", TKind::Number, 5},
-    {"CurrentY=", TKind::Number, 5},     {"MarkerX=", TKind::Number, 5},
-    {"MarkerY=", TKind::Number, 5},      {"Scale=", TKind::Number, 4},
-    {"Danger=", TKind::Number, 4},     {"ColorRiver=", TKind::Number, 10},
-    {"ColorDesert=", TKind::Number, 10}, {"ColorRock=", TKind::Number, 10},
-    {"ColorRoad=", TKind::Number, 10},  {"ColorMiniGrid=", TKind::Number, 10},
-    {"ColorGrid=", TKind::Number, 10},  {"ColorSafety=", TKind::Number, 10},
-    {"ColorUnknow=", TKind::Number, 10}, {"ShowMiniRoad=", TKind::Switch, 1},
-    {"ShowMiniGrid=", TKind::Switch, 1}, {"ShowGrid=", TKind::Switch, 1},
-}};
+constexpr TRow kRows[] = {
+    {"FileName=", 999, &TSettings::FileName},
+    {"CurrentX=", 5, &TViewState::CurrentX},
+    {"CurrentY=", 5, &TViewState::CurrentY},
+    {"MarkerX=", 5, &TViewState::MarkerX},
+    {"MarkerY=", 5, &TViewState::MarkerY},
+    // The view divides by the scale and is drawn for 15..40 only.
+    {"Scale=", 4, &TSettings::Scale, kMinScale, kMaxScale},
+    {"Danger=", 4, &TSettings::Danger},
+    {"ColorRiver=", 10, &TSettings::ColorRiver},
+    {"ColorDesert=", 10, &TSettings::ColorDesert},
+    {"ColorRock=", 10, &TSettings::ColorRock},
+    {"ColorRoad=", 10, &TSettings::ColorRoad},
+    {"ColorMiniGrid=", 10, &TSettings::ColorMiniGrid},
+    {"ColorGrid=", 10, &TSettings::ColorGrid},
+    {"ColorSafety=", 10, &TSettings::ColorSafety},
+    {"ColorUnknow=", 10, &TSettings::ColorUnknow},
+    {"ShowMiniRoad=", 1, &TSettings::ShowMiniRoad},
+    {"ShowMiniGrid=", 1, &TSettings::ShowMiniGrid},
+    {"ShowGrid=", 1, &TSettings::ShowGrid},
+};
 
-// The setting behind each key, in kKeys order: the text, the numbers (view
-// values, Scale, Danger, colours) and the switches.
-template <class S, class V>
-auto Fields(S& s, V& v) {
-  return std::make_tuple(
-      &s.FileName,
-      std::array{&v.CurrentX, &v.CurrentY, &v.MarkerX, &v.MarkerY, &s.Scale, &s.Danger,
-                 &s.ColorRiver, &s.ColorDesert, &s.ColorRock, &s.ColorRoad, &s.ColorMiniGrid,
-                 &s.ColorGrid, &s.ColorSafety, &s.ColorUnknow},
-      std::array{&s.ShowMiniRoad, &s.ShowMiniGrid, &s.ShowGrid});
+// The value a field names, in the settings or in the view values.
+template <class S, class V, class T>
+auto& Of(S& settings, V&, T TSettings::*field) { return settings.*field; }
+template <class S, class V, class T>
+auto& Of(S&, V& view, T TViewState::*field) { return view.*field; }
+
+// Takes a row's value from the text after its key; false, with the message,
+// for a number that is none.
+bool Read(const TRow& row, std::string_view value, TSettings& settings, TViewState& view,
+          Utf8& error) {
+  return std::visit(
+      [&](auto field) {
+        auto& target = Of(settings, view, field);
+        using T = std::remove_reference_t<decltype(target)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          target = std::string(value);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          target = value == "1";
+        } else {
+          int32_t v = 0;
+          if (!ParseInt32(value, v)) {
+            error = NotAnIntegerMessage(value);
+            return false;
+          }
+          target = std::clamp(v, row.min, row.max);
+        }
+        return true;
+      },
+      row.field);
+}
+
+// A row's value as the file holds it.
+std::string Written(const TRow& row, const TSettings& settings, const TViewState& view) {
+  return std::visit(
+      [&](auto field) {
+        const auto& source = Of(settings, view, field);
+        using T = std::remove_cvref_t<decltype(source)>;
+        if constexpr (std::is_same_v<T, std::string>) return source;
+        else if constexpr (std::is_same_v<T, bool>) return std::string(source ? "1" : "0");
+        else return std::to_string(source);
+      },
+      row.field);
 }
 
 // Far more than any key and its value need; a longer line means the file is
@@ -55,35 +101,15 @@ TConfigResult TConfig::LoadFromFile(const std::string& path, TSettings& settings
   std::unique_ptr<TReadFile> file = fs.OpenRead(path, result.message);
   if (!file) return result;
   TByteReader in(*file, path);
-  auto [text, numbers, switches] = Fields(settings, view);
   std::string line;
   while (in.GetLine(line, result.message, kLongestLine)) {
     const size_t eq = line.find('=');
     if (eq == line.npos) continue;
     const std::string_view key = std::string_view(line).substr(0, eq + 1);
     const std::string_view rest = std::string_view(line).substr(eq + 1);
-    size_t number = 0, sw = 0;
-    for (const TKey& k : kKeys) {
-      const std::string_view value = rest.substr(0, k.width);
-      if (k.key == key) {
-        if (k.kind == TKind::Text) {
-          *text = std::string(value);
-        } else if (k.kind == TKind::Switch) {
-          *switches[sw] = value == "1";
-        } else {
-          int32_t v = 0;
-          if (!ParseInt32(value, v)) {
-            result.message = NotAnIntegerMessage(value);
-            return result;
-          }
-          // The view divides by the scale and is drawn for 15..40 only.
-          if (numbers[number] == &settings.Scale) v = std::clamp(v, kMinScale, kMaxScale);
-          *numbers[number] = v;
-        }
-      }
-      if (k.kind == TKind::Switch) ++sw;
-      else if (k.kind != TKind::Text) ++number;
-    }
+    for (const TRow& row : kRows)
+      if (row.key == key && !Read(row, rest.substr(0, row.width), settings, view, result.message))
+        return result;
   }
   result.ok = result.message.empty();
   return result;
@@ -91,21 +117,18 @@ TConfigResult TConfig::LoadFromFile(const std::string& path, TSettings& settings
 
 TSaveResult TConfig::SaveToFile(const std::string& path, const TSettings& settings,
                                 const TViewState& view, TFileSystem& fs) const {
-  auto [text, numbers, switches] = Fields(settings, view);
   std::string out = "Version=1.11\r\n";
-  size_t number = 0, sw = 0;
-  for (const TKey& k : kKeys) {
-    out += k.key;
-    if (k.kind == TKind::Text) out += *text;
-    else if (k.kind == TKind::Switch) out += *switches[sw++] ? "1" : "0";
-    else out += std::to_string(*numbers[number++]);
-    out += "\r\n";
-  }
+  for (const TRow& row : kRows) out += std::string(row.key) + Written(row, settings, view) + "\r\n";
   TSaveResult result;
   TSafeWriter w(fs, path);
   result.saved = w.Open(result.message) && w.Put(out.data(), out.size(), result.message) &&
                  w.Commit(result.message);
   return result;
+}
+
+std::optional<Utf8> MapPathProblem(const std::string& path) {
+  if (path.find_first_of("\r\n") == std::string::npos) return std::nullopt;
+  return u8"Путь к файлу карты не может содержать перевод строки: " + PathToUtf8(path);
 }
 
 }  // namespace vr

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/base/FileLayer.h"
@@ -24,5 +25,10 @@ class TConfig {
   TSaveResult SaveToFile(const std::string& path, const TSettings& settings,
                          const TViewState& view, TFileSystem& fs = LocalFileSystem()) const;
 };
+
+// config.cfg keeps the current map file on one line: a path with a line
+// break in it cannot be kept, and the next start would look for another
+// file. The message to refuse such a path with, or nothing.
+std::optional<Utf8> MapPathProblem(const std::string& path);
 
 }  // namespace vr

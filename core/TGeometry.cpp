@@ -17,8 +17,8 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) !
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 int FirstMatching(int location, int first, int last) {
-  const int64_t step = (int64_t{WrapCoord(location)} - WrapCoord(first)) % 360;
-  const int64_t c = first + (step < 0 ? step + 360 : step);
+  const int64_t step = (int64_t{WrapCoord(location)} - WrapCoord(first)) % kWorld;
+  const int64_t c = first + (step < 0 ? step + kWorld : step);
   return c <= last ? static_cast<int>(c) : location;
 }
 
@@ -119,12 +119,12 @@ int MiniTop(const TViewState& view) {
 
 int MiniRulerOffsetX(const TViewState& view) {
   const int r = WrapCoord(int64_t{view.MiniOriginX} + 55);
-  return r < 0 ? r + 360 : r;
+  return r < 0 ? r + kWorld : r;
 }
 
 int MiniRulerOffsetY(const TViewState& view) {
   const int r = WrapCoord(int64_t{view.MiniOriginY} + 55);
-  return r < 0 ? r + 360 : r;
+  return r < 0 ? r + kWorld : r;
 }
 
 TLocation MinimapPixelToLocation(const TViewState& view, int x, int y) {
@@ -164,8 +164,8 @@ namespace {
 // Moves the pair by whole turns of the world so that the first value ends in
 // -60..299, then clamps both into the minimap.
 void FoldFrameEdge(int64_t& a, int64_t& b) {
-  int64_t r = (a + 60) % 360;
-  if (r < 0) r += 360;
+  int64_t r = (a + 60) % kWorld;
+  if (r < 0) r += kWorld;
   const int64_t shift = (r - 60) - a;
   a += shift;
   b += shift;

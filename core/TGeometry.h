@@ -51,10 +51,6 @@ class TGeometry {
   // positive: the main map is then neither drawn nor animated.
   bool HasMapArea() const { return hasMapArea_; }
 
-  // Drawn columns are Left .. Right + 1, rows Top .. Bottom + 1.
-  int Columns() const { return Right - Left + 2; }
-  int Rows() const { return Bottom - Top + 2; }
-
   // Top-left pixel of a column or row in the map image and on the window.
   int CellX(int column) const { return kLabelMarginLeft + (column - Left) * Scale; }
   int CellY(int row) const { return kLabelMarginTop + (row - Top) * Scale; }

@@ -158,8 +158,8 @@ struct TMapRenderer::TSources {
   TCell Cell(int x, int y) const {
     const size_t i = static_cast<size_t>(x - firstCol_), j = static_cast<size_t>(y - firstRow_);
     if (i < colIndex_.size() && j < rowIndex_.size())
-      return TCell::AtIndex(map_, colIndex_[i], rowIndex_[j]);
-    return TCell::At(map_, x, y);
+      return map_.CellAtIndex(colIndex_[i], rowIndex_[j]);
+    return map_.Cell(x, y);
   }
   // The route plane is indexed by WrapCoord, not by the attributes' fold.
   bool OnRoute(int x, int y) const {

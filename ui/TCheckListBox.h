@@ -22,8 +22,6 @@ class TCheckListBox : public QWidget {
   void SetChecked(int i, bool on);
   // The item whose box a click at this point toggles, or -1.
   int ItemAt(QPoint p) const;
-  // The item the space bar toggles.
-  int Current() const { return current_; }
 
   static constexpr int kItemHeight = 13;
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <filesystem>
 
+#include "ui/PixelLayout.h"
 #include "ui/QtText.h"
 #include "ui/TFormSetup.h"
 #include "render/pictures/TPictures.h"
@@ -20,19 +21,13 @@ TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, std::string startFile, QWi
       Document_(files) {
   setObjectName("Form1");
   setWindowTitle("...");
-  // Controls are laid out in pixels for the small default font.
-  QFont small = font();
-  small.setPointSize(8);
-  setFont(small);
+  UsePixelLayoutFont(*this);
   resize(742, 580);
   BuildControls();
-  ConnectEditing();
+  ConnectToolBar();
+  ConnectSidePanel();
+  WatchControls();
   ConnectKeys();
-  connect(ToolBar.BitBtn2, &QToolButton::clicked, this, &TForm1::BitBtn2Click);
-  connect(ToolBar.BitBtn3, &QToolButton::clicked, this, &TForm1::BitBtn3Click);
-  connect(ToolBar.BitBtn1, &QToolButton::clicked, this, &TForm1::BitBtn1Click);
-  connect(ToolBar.BitBtn7, &QToolButton::clicked, this, &TForm1::BitBtn7Click);
-  connect(ToolBar.bLogistic, &QToolButton::clicked, this, &TForm1::bLogisticClick);
   BuildPopupMenu();
   connect(&Document_, &TMapDocument::Changed, this,
           qOverload<const TChangeNotice&>(&TForm1::Redraw));
@@ -59,6 +54,18 @@ void TForm1::BuildControls() {
   Description = BuildDescriptionPanel(this);
   Status = BuildStatusBar(this);
   Side.Panel1->raise();  // hides the key catcher
+}
+
+void TForm1::ConnectToolBar() {
+  connect(ToolBar.BitBtn2, &QToolButton::clicked, this, &TForm1::BitBtn2Click);
+  connect(ToolBar.BitBtn3, &QToolButton::clicked, this, &TForm1::BitBtn3Click);
+  connect(ToolBar.BitBtn1, &QToolButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(ToolBar.bExcel, &QToolButton::clicked, this, &TForm1::bExcelClick);
+  connect(ToolBar.bLogistic, &QToolButton::clicked, this, &TForm1::bLogisticClick);
+  connect(ToolBar.BitBtn5, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+  connect(ToolBar.BitBtn6, &QToolButton::clicked, this, &TForm1::BitBtn6Click);
+  connect(ToolBar.BitBtn7, &QToolButton::clicked, this, &TForm1::BitBtn7Click);
+  connect(ToolBar.BitBtn4, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
 }
 
 void TForm1::Report(const Utf8& message) {
@@ -121,20 +128,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   else event->ignore();
 }
 
-void TForm1::RebuildTerrainTiles() {
-  Images_.imgMini = QImage(kMiniImageSize, kMiniImageSize, QImage::Format_RGB32);
-  Images_.Tiles = TTerrainTiles(Pictures().Image0, Settings);
-  for (unsigned t = 0; t < Side.Ground.size(); ++t) {
-    const TColor c = TerrainColor(Settings, t);
-    Side.Ground[t]->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); "
-                                          "border: 1px solid gray; } "
-                                          "QPushButton:focus { border: 2px solid "
-                                          "palette(highlight); }")
-                                      .arg(RedOf(c))
-                                      .arg(GreenOf(c))
-                                      .arg(BlueOf(c)));
-  }
-}
+void TForm1::RebuildTerrainTiles() { Images_.Tiles = TTerrainTiles(Pictures().Image0, Settings); }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/TConfig.h"
 #include "core/rules/MapMerge.h"
+#include "core/rules/Navigation.h"
 #include "core/rules/TKnownFiles.h"
 #include "document/TChange.h"
 #include "document/TMapDocument.h"
@@ -108,7 +109,7 @@ class TForm1 : public QWidget {
   // One location per notch of the wheel.
   void FormMouseWheelDown(int notches);
   void FormMouseWheelUp(int notches);
-  void Edit1KeyDown(int key);
+  void Edit1KeyDown(TArrowKey key);
   // A move with the left button held: a drag begun on the main map shows the
   // view its release would give.
   void FormMouseDrag(int x, int y);
@@ -155,7 +156,7 @@ class TForm1 : public QWidget {
   QAction* image1 = nullptr;  // "Сохранить изображение...", after fill1
   QAction* undo1 = nullptr;  // "Отменить: ..."
   QAction* redo1 = nullptr;  // "Повторить: ..."
-  std::array<QAction*, 5> N00{};  // N001 .. N005
+  std::array<QAction*, kMaxPortalJumps> N00{};  // N001 .. N005
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -184,7 +185,10 @@ class TForm1 : public QWidget {
   TMapRenderer MapRenderer() const;
   TMinimapRenderer MinimapRenderer() const;
   void ShowCurrentLocation();
+  // The tile images in the terrain colours of the settings.
   void RebuildTerrainTiles();
+  // The side panel's terrain buttons in the same colours.
+  void ColorGroundButtons();
   // A description being typed belongs to the map as it is now; moving the
   // focus away commits it.
   void CommitDescription();
@@ -210,7 +214,12 @@ class TForm1 : public QWidget {
   bool LoadMapFile(const std::string& path);
 
   void BuildControls();
-  void ConnectEditing();
+  // Each tool-strip button to its command.
+  void ConnectToolBar();
+  // The side panel's and the description panel's controls to their handlers.
+  void ConnectSidePanel();
+  // The controls whose focus, presses and keys eventFilter sees.
+  void WatchControls();
   void BuildPopupMenu();
   void ShowPopupMenu(int x, int y);
   // The undo and redo entries of the context menu, and their keys.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <initializer_list>
 
 #include "ui/QtText.h"
 #include "ui/TForm1.h"
@@ -15,6 +16,17 @@ namespace vr {
 namespace {
 
 bool InMainMap(int x, int y) { return x >= kMapPressLeft && y >= kMapPressTop; }
+
+// The arrow key of a key press, or nothing for any other key.
+std::optional<TArrowKey> ArrowKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Left: return TArrowKey::Left;
+    case Qt::Key_Up: return TArrowKey::Up;
+    case Qt::Key_Right: return TArrowKey::Right;
+    case Qt::Key_Down: return TArrowKey::Down;
+    default: return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -81,11 +93,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       // line edit's own, such as Ctrl+E, which is End on X11.
       return true;
     } else if (type == QEvent::KeyPress) {
-      const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
-                              {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      for (const auto& c : codes)
-        if (c[0] == key) Edit1KeyDown(c[1]);
+      if (const auto arrow = ArrowKeyOf(static_cast<QKeyEvent*>(event)->key()))
+        Edit1KeyDown(*arrow);
     }
   } else if (watched == Side.Panel1 || watched == Description.Panel2 ||
              watched == Status.StatusBar1) {
@@ -98,6 +107,24 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     FocusKeyCatcher();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::WatchControls() {
+  Description.Memo1->installEventFilter(this);
+  Edit1->installEventFilter(this);
+  Side.spRadiation->installEventFilter(this);
+  // Controls that act on a press without taking the focus (see eventFilter).
+  // The check lists take it, as a press on any list does.
+  for (QWidget* control : ToolBar.Buttons()) control->installEventFilter(this);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Side.imgEmpty, Side.Ground[0], Side.Ground[1],
+                                       Side.Ground[2], Side.Ground[3], Side.cbDanger,
+                                       Description.Panel7})
+    control->installEventFilter(this);
+  // The panels, for what their controls leave of a press.
+  for (QWidget* panel :
+       std::initializer_list<QWidget*>{Side.Panel1, Description.Panel2, Status.StatusBar1})
+    panel->installEventFilter(this);
 }
 
 void TForm1::FocusKeyCatcher() {
@@ -218,12 +245,11 @@ void TForm1::ZoomView(int steps, std::optional<TPixel> pointer) {
   if (Zoom(Settings.Scale, View, width(), height(), steps, anchor)) Document_.ViewChanged(TChange::ViewCentre);
 }
 
-void TForm1::Edit1KeyDown(int key) {
+void TForm1::Edit1KeyDown(TArrowKey key) {
   const TGeometry g = Geometry();
-  const std::optional<int> moves = ArrowKey(View, key, g.HalfCols, g.HalfRows);
-  if (!moves) return;
+  const int moves = ArrowKey(View, key, g.HalfCols, g.HalfRows);
   // The minimap panel changes only when the view centre moved.
-  Redraw(*moves > 0 ? TChange::View : TChange::CurrentLocation);
+  Redraw(moves > 0 ? TChange::View : TChange::CurrentLocation);
 }
 
 void TForm1::eXChange() {
@@ -257,7 +283,7 @@ void TForm1::BuildPopupMenu() {
   work1->setObjectName("work1");
   connect(work1, &QAction::triggered, this, &TForm1::work1Click);
   connect(test1, &QAction::triggered, this, [this] { N001Click(test1); });
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kMaxPortalJumps; ++i) {
     QAction* item = PopupMenu1->addAction(ToQString(u8"Перейти в [0/0]"));
     item->setObjectName(QString("N00%1").arg(i + 1));
     item->setVisible(false);

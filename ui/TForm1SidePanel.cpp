@@ -1,12 +1,12 @@
 // The side panel: filling it from the current location and writing its
-// controls back into the map.
+// controls back into the map; its terrain buttons in the terrain colours.
 #include "ui/QtText.h"
 #include "ui/TForm1.h"
 #include "core/rules/Description.h"
 
 namespace vr {
 
-void TForm1::ConnectEditing() {
+void TForm1::ConnectSidePanel() {
   for (int t = 0; t < 4; ++t)
     connect(Side.Ground[t], &QPushButton::clicked, this, [this, t] { GroundClick(t); });
   connect(Side.imgEmpty, &TClickLabel::clicked, this, &TForm1::imgEmptyClick);
@@ -20,25 +20,19 @@ void TForm1::ConnectEditing() {
   connect(Side.eX, &QLineEdit::textChanged, this, &TForm1::eXChange);
   connect(Side.eY, &QLineEdit::textChanged, this, &TForm1::eXChange);
   connect(Description.Panel7, &TClickLabel::clicked, this, &TForm1::Panel7Click);
-  connect(ToolBar.BitBtn6, &QToolButton::clicked, this, &TForm1::BitBtn6Click);
-  connect(ToolBar.bExcel, &QToolButton::clicked, this, &TForm1::bExcelClick);
-  connect(ToolBar.BitBtn5, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
-  connect(ToolBar.BitBtn4, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-  Description.Memo1->installEventFilter(this);
-  Edit1->installEventFilter(this);
-  Side.spRadiation->installEventFilter(this);
-  // Controls that act on a press without taking the focus (see eventFilter).
-  // The check lists take it, as a press on any list does.
-  for (QWidget* control : ToolBar.Buttons()) control->installEventFilter(this);
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{Side.imgEmpty, Side.Ground[0], Side.Ground[1],
-                                       Side.Ground[2], Side.Ground[3], Side.cbDanger,
-                                       Description.Panel7})
-    control->installEventFilter(this);
-  // The panels, for what their controls leave of a press.
-  for (QWidget* panel :
-       std::initializer_list<QWidget*>{Side.Panel1, Description.Panel2, Status.StatusBar1})
-    panel->installEventFilter(this);
+}
+
+void TForm1::ColorGroundButtons() {
+  for (unsigned t = 0; t < Side.Ground.size(); ++t) {
+    const TColor c = TerrainColor(Settings, t);
+    Side.Ground[t]->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); "
+                                          "border: 1px solid gray; } "
+                                          "QPushButton:focus { border: 2px solid "
+                                          "palette(highlight); }")
+                                      .arg(RedOf(c))
+                                      .arg(GreenOf(c))
+                                      .arg(BlueOf(c)));
+  }
 }
 
 void TForm1::ShowCurrentLocation() {

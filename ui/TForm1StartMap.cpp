@@ -1,7 +1,6 @@
 // The map the program opens with.
 #include <QSignalBlocker>
 
-#include "core/rules/FileCommands.h"
 #include "ui/TForm1.h"
 
 namespace vr {

@@ -139,6 +139,7 @@ void TForm1::Redraw(const TChangeNotice& notice) {
       break;
     case TChange::Settings:
       RebuildTerrainTiles();
+      ColorGroundButtons();
       BuildMinimap();
       FormResize();
       break;

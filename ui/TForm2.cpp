@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "core/rules/MapStatistics.h"
+#include "ui/PixelLayout.h"
 #include "ui/ProgramInfo.h"
 #include "ui/pictures/TGlyphs.h"
 #include "ui/QtText.h"
@@ -14,10 +15,8 @@ const QColor kTeal(0, 128, 128);
 const QColor kAqua(0, 255, 255);
 
 QLabel* Text(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
+  QLabel* label = Label(parent, text, x, y);
   label->setObjectName(name);
-  label->move(x, y);
-  label->adjustSize();
   return label;
 }
 
@@ -32,9 +31,7 @@ void Paint(QWidget* w, QPalette::ColorRole role, const QColor& c) {
 TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName("Form2");
   setWindowTitle(ToQString(u8"Информация"));
-  QFont small = font();
-  small.setPointSize(8);
-  setFont(small);
+  UsePixelLayoutFont(*this);
   setFixedSize(242, 349);
   setAutoFillBackground(true);
   Paint(this, QPalette::Window, kTeal);

@@ -4,6 +4,7 @@
 #include <QShowEvent>
 
 #include "core/rules/TRouteSearch.h"
+#include "ui/PixelLayout.h"
 #include "ui/QtText.h"
 
 namespace vr {
@@ -30,10 +31,7 @@ QPushButton* Button(QWidget* parent, const char* name, const Utf8& text, QRect r
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName("Form4");
-  // Laid out in pixels for the small default font, as the main window.
-  QFont small = font();
-  small.setPointSize(8);
-  setFont(small);
+  UsePixelLayoutFont(*this);
   setWindowTitle(ToQString(u8"Поиск пути"));
   setFixedSize(236, 128);
   // Centred on the main window; the toolkit's own placement allows for

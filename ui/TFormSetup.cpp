@@ -6,41 +6,34 @@
 #include <QShowEvent>
 
 #include "ui/pictures/TGlyphs.h"
+#include "ui/PixelLayout.h"
+#include "ui/QtText.h"
 
 namespace vr {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
 // The swatches from top to bottom: their labels and the colours they show.
 struct TSwatch {
-  const char* label;
+  const char8_t* label;
   TColor TSettings::*color;
 };
 constexpr TSwatch kSwatches[9] = {
-    {"Дороги", &TSettings::ColorRoad},          {"Купол", &TSettings::ColorSafety},
-    {"Трава", &TSettings::ColorRiver},          {"Песок", &TSettings::ColorDesert},
-    {"Камни", &TSettings::ColorRock},           {"Прочее", &TSettings::ColorUnknow},
-    {"Минисетка", &TSettings::ColorMiniGrid},   {"Основн. сетка", &TSettings::ColorGrid},
-    {"Рамка региона", &TSettings::ColorRegionFrame},
+    {u8"Дороги", &TSettings::ColorRoad},          {u8"Купол", &TSettings::ColorSafety},
+    {u8"Трава", &TSettings::ColorRiver},          {u8"Песок", &TSettings::ColorDesert},
+    {u8"Камни", &TSettings::ColorRock},           {u8"Прочее", &TSettings::ColorUnknow},
+    {u8"Минисетка", &TSettings::ColorMiniGrid},   {u8"Основн. сетка", &TSettings::ColorGrid},
+    {u8"Рамка региона", &TSettings::ColorRegionFrame},
 };
 
-QLabel* Label(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(U(text), parent);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-QCheckBox* CheckBox(QWidget* parent, const char* name, const char* text, int y) {
-  auto* box = new QCheckBox(U(text), parent);
+QCheckBox* CheckBox(QWidget* parent, const char* name, const char8_t* text, int y) {
+  auto* box = new QCheckBox(ToQString(text), parent);
   box->setObjectName(name);
   box->setGeometry(4, y, 170, 20);
   return box;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect rect) {
-  auto* b = new QPushButton(U(text), parent);
+QPushButton* Button(QWidget* parent, const char* name, const char8_t* text, QRect rect) {
+  auto* b = new QPushButton(ToQString(text), parent);
   b->setObjectName(name);
   b->setGeometry(rect);
   return b;
@@ -51,27 +44,24 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect r
 TFormSetup::TFormSetup(TDialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Tool), Dialogs_(dialogs) {
   setObjectName("FormSetup");
-  // Laid out in pixels for the small default font, as the main window.
-  QFont small = font();
-  small.setPointSize(8);
-  setFont(small);
-  setWindowTitle(U("Настройки"));
+  UsePixelLayoutFont(*this);
+  setWindowTitle(ToQString(u8"Настройки"));
   setFixedSize(174, 497);
 
-  Label(this, "Масштаб", 8, 12)->setToolTip(U("Масштаб карты"));
+  Label(this, ToQString(u8"Масштаб"), 8, 12)->setToolTip(ToQString(u8"Масштаб карты"));
   SpinEdit1 = new TSpinEdit(kScaleSpin, this);
   SpinEdit1->setObjectName("SpinEdit1");
   SpinEdit1->setGeometry(104, 8, 62, 22);
-  SpinEdit1->setToolTip(U("Масштаб карты"));
-  Label(this, "Монстры", 8, 40)
-      ->setToolTip(U("Минимальный уровень заслонов, отображаемый на карте"));
+  SpinEdit1->setToolTip(ToQString(u8"Масштаб карты"));
+  Label(this, ToQString(u8"Монстры"), 8, 40)
+      ->setToolTip(ToQString(u8"Минимальный уровень заслонов, отображаемый на карте"));
   SpinEdit2 = new TSpinEdit(kDangerSpin, this);
   SpinEdit2->setObjectName("SpinEdit2");
   SpinEdit2->setGeometry(104, 36, 62, 22);
-  SpinEdit2->setToolTip(U("Минимальный уровень заслонов, отображаемый на карте"));
+  SpinEdit2->setToolTip(ToQString(u8"Минимальный уровень заслонов, отображаемый на карте"));
   SpinEdit2->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
 
-  auto* group = new QGroupBox(U("Цвета ландшафта"), this);
+  auto* group = new QGroupBox(ToQString(u8"Цвета ландшафта"), this);
   group->setGeometry(4, 64, 166, 258);
   for (int i = 0; i < 9; ++i) {
     auto* swatch = new TClickLabel(group);
@@ -83,19 +73,19 @@ TFormSetup::TFormSetup(TDialogs& dialogs, QWidget* parent)
     swatch->setCursor(Qt::PointingHandCursor);
     connect(swatch, &TClickLabel::clicked, this, [this, i] { PanelClick(i); });
     Panel[i] = swatch;
-    Label(group, kSwatches[i].label, 54, 23 + i * 26);
+    Label(group, ToQString(kSwatches[i].label), 54, 23 + i * 26);
   }
 
-  cbMiniRoad = CheckBox(this, "cbMiniRoad", "Дороги на миникарте", 328);
-  cbMiniGrid = CheckBox(this, "cbMiniGrid", "Сетка на миникарте", 350);
-  cbRoad = CheckBox(this, "cbRoad", "Дорога на основ. карте", 372);
-  cbGrid = CheckBox(this, "cbGrid", "Сетка на основной карте", 394);
+  cbMiniRoad = CheckBox(this, "cbMiniRoad", u8"Дороги на миникарте", 328);
+  cbMiniGrid = CheckBox(this, "cbMiniGrid", u8"Сетка на миникарте", 350);
+  cbRoad = CheckBox(this, "cbRoad", u8"Дорога на основ. карте", 372);
+  cbGrid = CheckBox(this, "cbGrid", u8"Сетка на основной карте", 394);
 
-  BitBtn3 = Button(this, "BitBtn3", "Стандартные настройки", QRect(8, 424, 158, 25));
-  BitBtn1 = Button(this, "BitBtn1", "OK", QRect(8, 462, 76, 25));
+  BitBtn3 = Button(this, "BitBtn3", u8"Стандартные настройки", QRect(8, 424, 158, 25));
+  BitBtn1 = Button(this, "BitBtn1", u8"OK", QRect(8, 462, 76, 25));
   BitBtn1->setIcon(QIcon(QPixmap::fromImage(Glyphs().OkGlyph)));
   BitBtn1->setDefault(true);
-  BitBtn2 = Button(this, "BitBtn2", "Cancel", QRect(90, 462, 76, 25));
+  BitBtn2 = Button(this, "BitBtn2", u8"Cancel", QRect(90, 462, 76, 25));
   BitBtn2->setIcon(QIcon(QPixmap::fromImage(Glyphs().CancelGlyph)));
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(kOk); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(kCancel); });

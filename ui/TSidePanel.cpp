@@ -8,6 +8,8 @@
 
 #include "core/TGeometry.h"
 #include "render/pictures/TPictures.h"
+#include "ui/PixelLayout.h"
+#include "ui/QtText.h"
 
 namespace vr {
 
@@ -87,27 +89,18 @@ QString TRadiationSpin::textFromValue(int value) const {
 
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
 TCheckListBox* CheckList(QWidget* parent, const char* name, QRect rect,
-                         std::initializer_list<const char*> items) {
+                         std::initializer_list<const char8_t*> items) {
   QStringList texts;
-  for (const char* text : items) texts << U(text);
+  for (const char8_t* text : items) texts << ToQString(text);
   auto* list = new TCheckListBox(texts, parent);
   list->setObjectName(name);
   list->setGeometry(rect);
   return list;
 }
 
-QLabel* Label(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(U(text), parent);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
 QLineEdit* CoordinateBox(QWidget* parent, const char* name, int x, int y) {
-  auto* edit = new QLineEdit(U("0"), parent);
+  auto* edit = new QLineEdit("0", parent);
   edit->setObjectName(name);
   edit->setGeometry(x, y, 40, 21);
   edit->setMaxLength(4);
@@ -133,8 +126,8 @@ TSidePanel BuildSidePanel(QWidget* form) {
   QWidget* panel = p.Panel1;
 
   p.CheckListBox1 = CheckList(panel, "CheckListBox1", QRect(0, 0, 64, 79),
-                              {"Дорога", "Купол", "Шахта", "Портал", "Здания"});
-  p.Label1 = Label(panel, "Радиация", 74, 4);
+                              {u8"Дорога", u8"Купол", u8"Шахта", u8"Портал", u8"Здания"});
+  p.Label1 = Label(panel, ToQString(u8"Радиация"), 74, 4);
   p.spRadiation = new TRadiationSpin(panel);
   p.spRadiation->setObjectName("spRadiation");
   p.spRadiation->setGeometry(132, 2, 49, 22);
@@ -147,7 +140,7 @@ TSidePanel BuildSidePanel(QWidget* form) {
   p.imgEmpty->setPixmap(QPixmap::fromImage(Pictures().imgEmpty.copy(30, 30, 20, 20)));
   p.imgEmpty->setAlignment(Qt::AlignCenter);
   p.imgEmpty->setCursor(Qt::PointingHandCursor);
-  p.imgEmpty->setToolTip(U("Неразведанно (очистить локацию)"));
+  p.imgEmpty->setToolTip(ToQString(u8"Неразведанно (очистить локацию)"));
   // The picture buttons and the danger list are reached by Tab; a click on
   // them leaves the keys with the map, as a click anywhere on the window does.
   p.imgEmpty->setFocusPolicy(Qt::TabFocus);
@@ -155,27 +148,28 @@ TSidePanel BuildSidePanel(QWidget* form) {
   // Left to right: grass, sand, rocks, other.
   const struct {
     int terrain, x;
-    const char* hint;
-  } grounds[] = {{2, 92, "Трава"}, {3, 114, "Песок"}, {1, 136, "Камни"}, {0, 158, "Прочее"}};
+    const char8_t* hint;
+  } grounds[] = {
+      {2, 92, u8"Трава"}, {3, 114, u8"Песок"}, {1, 136, u8"Камни"}, {0, 158, u8"Прочее"}};
   for (const auto& g : grounds) {
     auto* b = new QPushButton(panel);
     b->setObjectName(QString("Ground%1").arg(g.terrain));
     b->setGeometry(g.x, 28, 20, 20);
-    b->setToolTip(U(g.hint));
+    b->setToolTip(ToQString(g.hint));
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::TabFocus);
     b->setAutoDefault(true);  // Enter presses it as Space does
     p.Ground[g.terrain] = b;
   }
 
-  p.Label3 = Label(panel, "X", 72, 56);
+  p.Label3 = Label(panel, ToQString(u8"X"), 72, 56);
   p.eX = CoordinateBox(panel, "eX", 84, 54);
-  p.Label4 = Label(panel, "Y", 128, 56);
+  p.Label4 = Label(panel, ToQString(u8"Y"), 128, 56);
   p.eY = CoordinateBox(panel, "eY", 140, 54);
 
   p.CheckListBox2 = CheckList(panel, "CheckListBox2", QRect(192, 1, 78, 54),
-                              {"Хомячки", "Стичики", "Жужики", "Студень"});
-  p.Label2 = Label(panel, "Сила", 192, 58);
+                              {u8"Хомячки", u8"Стичики", u8"Жужики", u8"Студень"});
+  p.Label2 = Label(panel, ToQString(u8"Сила"), 192, 58);
   p.cbDanger = new QComboBox(panel);
   p.cbDanger->setObjectName("cbDanger");
   p.cbDanger->setGeometry(224, 56, 41, 22);
@@ -207,7 +201,7 @@ TDescriptionPanel BuildDescriptionPanel(QWidget* form) {
   d.Panel7->setObjectName("Panel7");
   d.Panel7->setGeometry(253, 4, 15, 15);
   d.Panel7->setCursor(Qt::PointingHandCursor);
-  d.Panel7->setToolTip(U("Установка/Снятие маркера на локации"));
+  d.Panel7->setToolTip(ToQString(u8"Установка/Снятие маркера на локации"));
   d.Panel7->setFocusPolicy(Qt::TabFocus);
   d.imgAsterisk = new QLabel(d.Panel7);
   d.imgAsterisk->setGeometry(2, 2, 10, 9);

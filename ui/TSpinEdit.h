@@ -1,7 +1,7 @@
 #pragma once
 #include <QSpinBox>
 
-#include "core/rules/TSpinRange.h"
+#include "ui/TSpinRange.h"
 
 namespace vr {
 

@@ -1,6 +1,9 @@
 // The game's own map text files: blocks of lines, each started by a header
 // "#BEGIN X Y", laid over the current map.
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,21 +13,29 @@
 namespace vr {
 namespace {
 
+// An attribute line begins with its key; the value follows the key at once.
+// Each line is tried against every key, in this order.
+struct TAttributeKey {
+  std::string_view key;
+  size_t width;  // characters of the value that count
+  bool digit;    // a one-character switch: "1" is on, anything else off
+  void (*apply)(TMap& map, int x, int y, int32_t value);
+};
+
+constexpr TAttributeKey kAttributeKeys[] = {
+    {"Safety ", 1, true, [](TMap& m, int x, int y, int32_t v) { m.SetDome(x, y, v != 0); }},
+    {"Terrain ", 1, false, [](TMap& m, int x, int y, int32_t v) { m.SetTerrain(x, y, v); }},
+    {"Road ", 5, false, [](TMap& m, int x, int y, int32_t v) { m.SetRoad(x, y, v > 0); }},
+    {"Radiation ", 5, false, [](TMap& m, int x, int y, int32_t v) { m.SetRadiation(x, y, v); }},
+    {"portal ", 1, true, [](TMap& m, int x, int y, int32_t v) { m.SetPortal(x, y, v != 0); }},
+    {"Danger ", 4, false, [](TMap& m, int x, int y, int32_t v) { m.SetDanger(x, y, v); }},
+    {"mine ", 1, true, [](TMap& m, int x, int y, int32_t v) { m.SetMine(x, y, v != 0); }},
+};
+
+// A line equal to one of these marks the location as built up.
 constexpr std::array<std::string_view, 13> kBuildingKeys = {
     "hospital 1", "arena 1", "arsenal 1", "post 1",     "shop 1",     "laboratory 1", "plant 1",
     "office 1",   "law 1",   "bank 1",    "univercity 1", "cityhall 1", "pab 1"};
-
-// Text of at most `n` characters from the 1-based position `pos`.
-std::string_view Part(std::string_view line, size_t pos, size_t n = std::string_view::npos) {
-  if (pos - 1 >= line.size()) return {};
-  return line.substr(pos - 1, n);
-}
-
-bool StartsWith(std::string_view line, std::string_view key) {
-  return line.substr(0, key.size()) == key;
-}
-
-bool CharIs1(std::string_view line, size_t pos) { return Part(line, pos, 1) == "1"; }
 
 bool ToInt(std::string_view s, int32_t& v, Utf8& error) {
   if (ParseInt32(s, v)) return true;
@@ -35,15 +46,42 @@ bool ToInt(std::string_view s, int32_t& v, Utf8& error) {
 // "#BEGIN X Y": X from position 8 up to the first space at position 9 or
 // later, Y the at most four characters after that space.
 bool ParseHeader(std::string_view line, int32_t& x, int32_t& y, Utf8& error) {
-  const size_t space = line.size() > 8 ? line.find(' ', 8) : std::string_view::npos;
+  constexpr size_t kX = 7;  // after "#BEGIN "
+  const size_t space = line.size() > kX + 1 ? line.find(' ', kX + 1) : std::string_view::npos;
   std::string_view xs, ys;
   if (space == std::string_view::npos) {
-    xs = Part(line, 8);
+    if (line.size() > kX) xs = line.substr(kX);
   } else {
-    xs = line.substr(7, space - 7);
+    xs = line.substr(kX, space - kX);
     ys = line.substr(space + 1, 4);
   }
   return ToInt(xs, x, error) && ToInt(ys, y, error);
+}
+
+// Applies the attribute keys that the line begins with; false, with the
+// message, when a number cannot be read.
+bool ApplyAttributeKeys(TMap& map, std::string_view line, int x, int y, Utf8& error) {
+  for (const TAttributeKey& k : kAttributeKeys) {
+    if (!line.starts_with(k.key)) continue;
+    const std::string_view value = line.substr(k.key.size(), k.width);
+    int32_t v = 0;
+    if (k.digit) v = value == "1";
+    else if (!ToInt(value, v, error)) return false;
+    k.apply(map, x, y, v);
+  }
+  return true;
+}
+
+// The description a line carries after its first "c ", if it has one.
+std::optional<std::string> DescriptionOf(std::string_view line) {
+  const size_t c = line.find("c ");
+  if (c == line.npos) return std::nullopt;
+  std::string description(Trim(line.substr(c + 2, 999)));
+  // Dropped on purpose: a map file ends a line at its 0 byte, so it cannot
+  // hold one, and a description holding one would make every later save of
+  // the map fail.
+  std::erase(description, '\0');
+  return description;
 }
 
 }  // namespace
@@ -85,45 +123,17 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
       if (!ParseHeader(line, x, y, error)) break;
       have = true;
     }
-    if (!have || x < -180 || x > 180 || y < -180 || y > 180) continue;
+    if (!have || !InWorld(x) || !InWorld(y)) continue;
     SetUnexplored(x, y, false);
-    int32_t v = 0;
-    if (StartsWith(line, "Safety ")) SetDome(x, y, CharIs1(line, 8));
-    if (StartsWith(line, "Terrain ")) {
-      if (!ToInt(Part(line, 9, 1), v, error)) break;
-      SetTerrain(x, y, v);
+    if (!ApplyAttributeKeys(*this, line, x, y, error)) break;
+    // A description line is tried as a building key by its description: one
+    // that reads like a key counts, unless it was not added.
+    std::optional<std::string> description = DescriptionOf(line);
+    if (description) {
+      if (!AddDescription(x, y, *description)) description->clear();
+      line = *description;
     }
-    if (StartsWith(line, "Road ")) {
-      if (!ToInt(Part(line, 6, 5), v, error)) break;
-      SetRoad(x, y, v > 0);
-    }
-    if (StartsWith(line, "Radiation ")) {
-      if (!ToInt(Part(line, 11, 5), v, error)) break;
-      SetRadiation(x, y, v);
-    }
-    if (StartsWith(line, "portal ")) SetPortal(x, y, CharIs1(line, 8));
-    if (StartsWith(line, "Danger ")) {
-      if (!ToInt(Part(line, 8, 4), v, error)) break;
-      SetDanger(x, y, v);
-    }
-    if (StartsWith(line, "mine ")) SetMine(x, y, CharIs1(line, 6));
-    std::string description;
-    const size_t c = line.find("c ");
-    if (c != line.npos) {
-      description = std::string(Trim(line.substr(c + 2, 999)));
-      // Dropped on purpose: a map file ends a line at its 0 byte, so it
-      // cannot hold one, and a description holding one would make every
-      // later save of the map fail.
-      std::erase(description, '\0');
-      if (!AddDescription(x, y, description)) description.clear();
-      line = description;
-    }
-    for (std::string_view key : kBuildingKeys) {
-      if (line == key) {
-        SetBuildings(x, y, true);
-        break;
-      }
-    }
+    if (std::ranges::find(kBuildingKeys, line) != kBuildingKeys.end()) SetBuildings(x, y, true);
   }
   result.readFailed = in.Failed();
   BuildPortalLinks();

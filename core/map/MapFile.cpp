@@ -56,6 +56,13 @@ Utf8 LocationName(int x, int y) {
 
 }  // namespace
 
+std::string MapSaveName(std::string chosen) {
+  const size_t slash = chosen.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (chosen.find(".rqm", nameStart) == std::string::npos) chosen += ".rqm";
+  return chosen;
+}
+
 class TMapFileWriter {
  public:
   explicit TMapFileWriter(const TMap& map) : map_(map) {}
@@ -313,47 +320,11 @@ class TMapFileReader {
       char* p = cur + 2;
       char* w = window;
       uint64_t b = bits;
-      const auto offset = static_cast<size_t>(p - w);
-      if (offset < 64) {
-        b &= ~uint64_t{0} << offset;
-      } else {
-        const auto inRoom = static_cast<size_t>(p - base_);
-        w = base_ + (inRoom & ~size_t{63});
-        if (filled - w < 64) break;
-        b = ZeroBits64(w) & (~uint64_t{0} << (inRoom & 63));
-      }
-      TLineSieve sieve;
-      bool plain = true;
-      for (int k = 0; k < n && plain; ++k) {
-        while (b == 0 && plain) {
-          plain = filled - w >= 128;  // the next window is whole
-          if (plain) {
-            w += 64;
-            b = ZeroBits64(w);
-          }
-        }
-        if (!plain) break;
-        char* const zero = w + std::countr_zero(b);
-        b &= b - 1;
-        const auto length = static_cast<size_t>(zero - p);
-        plain = sieve.Admit(std::string_view(p, length));
-        lengths[k] = length;
-        p = zero + 1;
-      }
-      if (!plain) break;
+      if (!MeasurePlainLines(n, filled, p, w, b, lengths)) break;
       lines.data_ = cur + 2;
       lines.size_ = static_cast<uint32_t>(n);
       lines.capacity_ = 0;  // packed, even where a cleared list left its array
-      if (IsPortal(pos)) {
-        // The lengths are known: no need to measure the lines again.
-        std::string_view views[kSmallBlock];
-        const char* text = cur + 2;
-        for (int k = 0; k < n; ++k) {
-          views[k] = std::string_view(text, lengths[k]);
-          text += lengths[k] + 1;
-        }
-        TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, std::span(views, n), links_);
-      }
+      if (IsPortal(pos)) GatherPackedLinks(pos, cur + 2, n, lengths);
       ++pos;
       cur = p;
       kept = p;
@@ -364,6 +335,49 @@ class TMapFileReader {
     keep_ = kept;
     winBase_ = window;
     winBits_ = bits;
+  }
+
+  // Finds the ends of the `n` lines from `p` on with the 0-byte window `w`
+  // and its mask `b`, which may lag behind `p`, and moves all three past
+  // them. False when a line is not whole in the room read up to `filled`,
+  // is empty or repeats one before it: the block is then no plain one.
+  [[gnu::always_inline]] bool MeasurePlainLines(int n, const char* filled, char*& p, char*& w,
+                                                uint64_t& b, size_t* lengths) const {
+    const auto offset = static_cast<size_t>(p - w);
+    if (offset < 64) {
+      b &= ~uint64_t{0} << offset;
+    } else {
+      const auto inRoom = static_cast<size_t>(p - base_);
+      w = base_ + (inRoom & ~size_t{63});
+      if (filled - w < 64) return false;
+      b = ZeroBits64(w) & (~uint64_t{0} << (inRoom & 63));
+    }
+    TLineSieve sieve;
+    for (int k = 0; k < n; ++k) {
+      while (b == 0) {
+        if (filled - w < 128) return false;  // the next window is not whole
+        w += 64;
+        b = ZeroBits64(w);
+      }
+      char* const zero = w + std::countr_zero(b);
+      b &= b - 1;
+      const auto length = static_cast<size_t>(zero - p);
+      if (!sieve.Admit(std::string_view(p, length))) return false;
+      lengths[k] = length;
+      p = zero + 1;
+    }
+    return true;
+  }
+
+  // The links of a portal's packed block of `n` lines from `text`: the
+  // lengths are known, so the lines are not measured again.
+  void GatherPackedLinks(int pos, const char* text, int n, const size_t* lengths) {
+    std::string_view views[kSmallBlock];
+    for (int k = 0; k < n; ++k) {
+      views[k] = std::string_view(text, lengths[k]);
+      text += lengths[k] + 1;
+    }
+    TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, std::span(views, n), links_);
   }
 
   // The `n` lines of one location, laid over what the location already has.

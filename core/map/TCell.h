@@ -2,24 +2,14 @@
 #include <cstdint>
 
 #include "core/map/CellLayout.h"
-#include "core/map/Coords.h"
-#include "core/map/TMap.h"
 
 namespace vr {
 
-// The attributes of one location, read with a single fold of the coordinates
-// instead of one per getter: the main map reads a dozen per cell, for tens
-// of thousands of cells per paint.
+// The attributes of one location, as its three bytes hold them. Read from the
+// map with a single fold of the coordinates instead of one per getter: the
+// main map reads a dozen per cell, for tens of thousands of cells per paint.
 struct TCell {
   uint8_t Ground = 0, Second = 0, Third = 0;
-
-  static TCell At(const TMap& map, int x, int y) {
-    return AtIndex(map, WrapIndex(x), WrapIndex(y));
-  }
-  // For coordinates already folded with WrapIndex.
-  static TCell AtIndex(const TMap& map, int ix, int iy) {
-    return {map.GroundByte(ix, iy), map.SecondByte(ix, iy), map.ThirdByte(ix, iy)};
-  }
 
   bool IsUnexplored() const { return !(Ground & cell::kExplored); }
   bool HasRoad() const { return Ground & cell::kRoad; }
@@ -31,6 +21,7 @@ struct TCell {
   unsigned Mark() const { return cell::kMark.Get(Second); }
   unsigned Radiation() const { return cell::kRadiation.Get(Second); }
   unsigned Danger() const { return cell::kDanger.Get(Third); }
+  unsigned Monsters() const { return cell::kMonsters.Get(Third); }
 };
 
 }  // namespace vr

@@ -12,6 +12,7 @@
 #include "core/base/Text.h"
 #include "core/map/CellLayout.h"
 #include "core/map/Coords.h"
+#include "core/map/TCell.h"
 #include "core/map/TLines.h"
 #include "core/map/TTextArena.h"
 
@@ -26,6 +27,11 @@ struct TPortalLink {
   int ToWorldY() const { return WrapCoord(ToY); }
 };
 
+// The name a map is saved under: the chosen one, with ".rqm" appended unless
+// the file's own name holds ".rqm" anywhere (in this case; ".RQM" does not
+// count). The folders it lies in do not count either.
+std::string MapSaveName(std::string chosen);
+
 // The world model: packed attribute planes, the route plane, description lines
 // and the teleport links derived from them. Attribute operations accept any
 // integer coordinates and fold them with WrapIndex.
@@ -37,17 +43,25 @@ class TMap {
 
   void Clear();
 
-  bool IsUnexplored(int x, int y) const { return !(ground_[Idx(x, y)] & cell::kExplored); }
-  bool HasRoad(int x, int y) const { return ground_[Idx(x, y)] & cell::kRoad; }
-  bool HasBuildings(int x, int y) const { return ground_[Idx(x, y)] & cell::kBuildings; }
-  bool HasDome(int x, int y) const { return ground_[Idx(x, y)] & cell::kDome; }
-  bool HasMine(int x, int y) const { return ground_[Idx(x, y)] & cell::kMine; }
-  bool HasPortal(int x, int y) const { return ground_[Idx(x, y)] & cell::kPortal; }
-  unsigned GetTerrain(int x, int y) const { return cell::kTerrain.Get(ground_[Idx(x, y)]); }
-  unsigned GetMark(int x, int y) const { return cell::kMark.Get(second_[Idx(x, y)]); }
-  unsigned GetRadiation(int x, int y) const { return cell::kRadiation.Get(second_[Idx(x, y)]); }
-  unsigned GetDanger(int x, int y) const { return cell::kDanger.Get(third_[Idx(x, y)]); }
-  unsigned GetMonsters(int x, int y) const { return cell::kMonsters.Get(third_[Idx(x, y)]); }
+  // All the attributes of a location at once.
+  TCell Cell(int x, int y) const { return CellAtIndex(WrapIndex(x), WrapIndex(y)); }
+  // For coordinates already folded with WrapIndex.
+  TCell CellAtIndex(int ix, int iy) const {
+    const int i = CellIndex(ix, iy);
+    return {ground_[i], second_[i], third_[i]};
+  }
+
+  bool IsUnexplored(int x, int y) const { return Cell(x, y).IsUnexplored(); }
+  bool HasRoad(int x, int y) const { return Cell(x, y).HasRoad(); }
+  bool HasBuildings(int x, int y) const { return Cell(x, y).HasBuildings(); }
+  bool HasDome(int x, int y) const { return Cell(x, y).HasDome(); }
+  bool HasMine(int x, int y) const { return Cell(x, y).HasMine(); }
+  bool HasPortal(int x, int y) const { return Cell(x, y).HasPortal(); }
+  unsigned GetTerrain(int x, int y) const { return Cell(x, y).Terrain(); }
+  unsigned GetMark(int x, int y) const { return Cell(x, y).Mark(); }
+  unsigned GetRadiation(int x, int y) const { return Cell(x, y).Radiation(); }
+  unsigned GetDanger(int x, int y) const { return Cell(x, y).Danger(); }
+  unsigned GetMonsters(int x, int y) const { return Cell(x, y).Monsters(); }
 
   void SetUnexplored(int x, int y, bool unexplored) { SetBit(ground_, x, y, cell::kExplored, !unexplored); }
   void SetRoad(int x, int y, bool on) { SetBit(ground_, x, y, cell::kRoad, on); }
@@ -147,7 +161,7 @@ class TMap {
   }
   // The lists are kept in the order the map file visits them (Y outer), so
   // that saving and loading walk through memory instead of jumping.
-  static int WalkIdx(int x, int y) { return (y + 180) * kSide + (x + 180); }
+  static int WalkIdx(int x, int y) { return (y - kMinCoord) * kSide + (x - kMinCoord); }
   static int LinesIdx(int x, int y) {
     return WalkIdx(InWorld(x) ? x : WrapCoord(x), InWorld(y) ? y : WrapCoord(y));
   }

@@ -1,5 +1,6 @@
 #include "core/rules/Navigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +11,7 @@
 namespace vr {
 
 int ClampCoordinate(int64_t v) {
-  if (v <= -180) return -179;
-  if (v >= 180) return 180;
-  return static_cast<int>(v);
+  return static_cast<int>(std::clamp<int64_t>(v, kMinFolded, kMaxCoord));
 }
 
 std::optional<std::pair<int, int>> ReadCoordinateBoxes(std::string_view ex, std::string_view ey,
@@ -34,14 +33,13 @@ void GoToLocation(TViewState& view, int x, int y) {
   view.MiniOriginY = (y / 20) * 20;
 }
 
-std::optional<int> ArrowKey(TViewState& view, int key, int halfCols, int halfRows) {
+int ArrowKey(TViewState& view, TArrowKey key, int halfCols, int halfRows) {
   int64_t x = view.CurrentX, y = view.CurrentY;
   switch (key) {
-    case kKeyLeft: --x; break;
-    case kKeyUp: --y; break;
-    case kKeyRight: ++x; break;
-    case kKeyDown: ++y; break;
-    default: return std::nullopt;
+    case TArrowKey::Left: --x; break;
+    case TArrowKey::Up: --y; break;
+    case TArrowKey::Right: ++x; break;
+    case TArrowKey::Down: ++y; break;
   }
   const int64_t minX = int64_t{view.ViewCenterX} - halfCols + 1;
   const int64_t maxX = int64_t{view.ViewCenterX} + halfCols - 2;

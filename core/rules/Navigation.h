@@ -23,13 +23,14 @@ std::optional<std::pair<int, int>> ReadCoordinateBoxes(std::string_view ex, std:
 // toward zero to a multiple of 20.
 void GoToLocation(TViewState& view, int x, int y);
 
-// Virtual key codes of the arrow keys.
-enum : int { kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40 };
+// The keys that move the current location; the window turns its own key
+// codes into these and ignores every other key.
+enum class TArrowKey { Left, Up, Right, Down };
 
 // Moves the current location by an arrow key and lets the view follow it
 // when it comes near the edge. Returns how many times the view centre moved
-// (each move redraws the minimap panel), or nothing for any other key.
-std::optional<int> ArrowKey(TViewState& view, int key, int halfCols, int halfRows);
+// (each move redraws the minimap panel).
+int ArrowKey(TViewState& view, TArrowKey key, int halfCols, int halfRows);
 
 // High-resolution wheels and touchpads send a notch of the wheel in parts.
 // Adds a wheel event's angle to what is pending and takes the whole notches

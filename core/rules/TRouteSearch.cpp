@@ -3,20 +3,17 @@
 #include <algorithm>
 
 #include "core/map/Coords.h"
-#include "core/map/TCell.h"
 
 namespace vr {
 namespace {
 
 // The search's own plane holds the kWorld x kWorld locations of the world,
 // -179..180 in both axes, X outer.
-constexpr int kFirst = -179;
-
-int Cell(int x, int y) { return (x - kFirst) * kWorld + (y - kFirst); }
-int CellX(int cell) { return cell / kWorld + kFirst; }
-int CellY(int cell) { return cell % kWorld + kFirst; }
-bool OnEdge(int v) { return v == kFirst || v == kMaxCoord; }
-bool InSearchWorld(int64_t v) { return v >= kFirst && v <= kMaxCoord; }
+int Cell(int x, int y) { return (x - kMinFolded) * kWorld + (y - kMinFolded); }
+int XOfCell(int cell) { return cell / kWorld + kMinFolded; }
+int YOfCell(int cell) { return cell % kWorld + kMinFolded; }
+bool OnEdge(int v) { return v == kMinFolded || v == kMaxCoord; }
+bool InSearchWorld(int64_t v) { return v >= kMinFolded && v <= kMaxCoord; }
 
 // Away from the edge a neighbour is a fixed distance away in the plane.
 constexpr std::array<int, 8> kOffsets = [] {
@@ -27,7 +24,7 @@ constexpr std::array<int, 8> kOffsets = [] {
 }();
 
 int WrappedNeighbour(int cell, const std::array<int, 2>& d) {
-  return Cell(WrapCoord(CellX(cell) + d[0]), WrapCoord(CellY(cell) + d[1]));
+  return Cell(WrapCoord(XOfCell(cell) + d[0]), WrapCoord(YOfCell(cell) + d[1]));
 }
 
 }  // namespace
@@ -37,7 +34,7 @@ int StepCost(TCell cell) {
   return cell.Danger() > kRouteDangerLimit ? 5 * cost : cost;
 }
 
-int StepCost(const TMap& map, int x, int y) { return StepCost(TCell::At(map, x, y)); }
+int StepCost(const TMap& map, int x, int y) { return StepCost(map.Cell(x, y)); }
 
 bool CanSearchRoute(std::string_view fromX, std::string_view fromY, std::string_view toX,
                     std::string_view toY) {
@@ -72,23 +69,23 @@ TRouteResult TRouteSearch::Find(TMap& map, int fromX, int fromY, int toX, int to
   const bool found = WalkBack(map, start, end);
   ClearRoute(map);
   if (!found) return {false, 0, u8"Путь не найден"};
-  for (const int cell : route_) map.Route(CellX(cell), CellY(cell)) = -1;
+  for (const int cell : route_) map.Route(XOfCell(cell), YOfCell(cell)) = -1;
   return {true, (arrival - kRouteStartTime) / 60, {}};
 }
 
 void TRouteSearch::Prepare(const TMap& map) {
   const auto ticks = [&map](int ix, int iy) {
-    return static_cast<uint8_t>(StepCost(TCell::AtIndex(map, ix, iy)) / kRouteTick);
+    return static_cast<uint8_t>(StepCost(map.CellAtIndex(ix, iy)) / kRouteTick);
   };
-  for (int x = kFirst; x <= kMaxCoord; ++x) {
+  for (int x = kMinFolded; x <= kMaxCoord; ++x) {
     // The attributes of location 180 lie at index -180. A column's costs are
     // read into a small array of its own first, which the compiler fills
     // many at a time.
     const int ix = WrapIndex(x);
     std::array<uint8_t, kWorld> costs;
-    for (int y = kFirst; y < kMaxCoord; ++y) costs[y - kFirst] = ticks(ix, y);
-    costs[kMaxCoord - kFirst] = ticks(ix, kMinCoord);
-    uint16_t* column = &places_[Cell(x, kFirst)];
+    for (int y = kMinFolded; y < kMaxCoord; ++y) costs[y - kMinFolded] = ticks(ix, y);
+    costs[kMaxCoord - kMinFolded] = ticks(ix, kMinCoord);
+    uint16_t* column = &places_[Cell(x, kMinFolded)];
     for (int i = 0; i < kWorld; ++i) column[i] = kUnsettled | costs[i];
     if (OnEdge(x)) {
       for (int i = 0; i < kWorld; ++i) column[i] |= kWraps;
@@ -151,7 +148,7 @@ bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
   // jumped from a portal it later passes by (from a start next to the end,
   // say), and without that source the walk would strand or go round about.
   const auto cost = [&map](int cell) {
-    return StepCost(map, CellX(cell), CellY(cell)) / kRouteTick;
+    return StepCost(map, XOfCell(cell), YOfCell(cell)) / kRouteTick;
   };
   constexpr int kJump = kJumpCost / kRouteTick;
   route_.assign(1, end);
@@ -164,7 +161,7 @@ bool TRouteSearch::WalkBack(const TMap& map, int start, int end) {
       if (places_[n] >= kLooked) continue;
       const int through = places_[n] + cost(n);
       places_[n] |= kLooked;
-      if (through < best || (through == best && !map.IsUnexplored(CellX(n), CellY(n)))) {
+      if (through < best || (through == best && !map.IsUnexplored(XOfCell(n), YOfCell(n)))) {
         chosen = n;
         best = through;
       }

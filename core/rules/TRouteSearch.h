@@ -74,7 +74,7 @@ class TRouteSearch {
   // marks of unsettled locations, and the plane of the world stays in the
   // cache.
   using TTicks = uint16_t;
-  static constexpr int kLatestTick = (kRouteStartTime + 180 * 750) / kRouteTick;
+  static constexpr int kLatestTick = (kRouteStartTime + kWorld / 2 * 750) / kRouteTick;
   // Until a location is settled its place holds kUnsettled and its step:
   // its cost in ticks and two flags. Then it holds the arrival time.
   static constexpr uint16_t kUnsettled = 0xFF00;

@@ -115,9 +115,28 @@ TEST_F(GameImportTest, ValuesAreTakenFromFixedPositions) {
       {"Safety 1", dome, 1},            {"Safety 2", dome, 0},
       {"Safety ", dome, 0},             {"portal 10", portal, 1},
       {"mine 1", mine, 1},              {"mine x", mine, 0},
+      // Keys that clear, from a location that has everything set.
+      {"Road 0", road, 0},              {"Road -3", road, 0},
+      {"Safety 0", dome, 0},            {"portal 0", portal, 0},
+      {"portal ", portal, 0},           {"mine 0", mine, 0},
+      {"Danger -4", danger, 0},         {"Radiation -5", radiation, 0},
+      {"Terrain 0", terrain, 0},        {"Terrain 7", terrain, 3},
+      // Keys are case-sensitive and must begin the line.
+      {"road 0", road, 1},              {" Road 0", road, 1},
+      {"safety 0", dome, 1},            {"Portal 0", portal, 1},
+      {"Mine 0", mine, 1},              {"danger 0", danger, 9},
+      {"terrain 0", terrain, 2},        {"radiation 0", radiation, 33},
+      {"Road0", road, 1},               {"Danger0", danger, 9},
   };
   for (const Case& c : cases) {
     map->Clear();
+    map->SetRoad(1, 1, true);
+    map->SetDome(1, 1, true);
+    map->SetPortal(1, 1, true);
+    map->SetMine(1, 1, true);
+    map->SetDanger(1, 1, 9);
+    map->SetRadiation(1, 1, 33);
+    map->SetTerrain(1, 1, 2);
     const TLoadResult r = Import(std::string("#BEGIN 1 1\n") + c.line + "\n");
     EXPECT_TRUE(r.message.empty()) << c.line << ": " << Bytes(r.message);
     EXPECT_EQ(c.get(*map), c.expected) << c.line;
@@ -134,6 +153,11 @@ TEST_F(GameImportTest, AnErrorStopsAtItsLineAndKeepsWhatWasApplied) {
       {"Terrain ", "'' is not a valid integer value"},
       {"Road abc", "'abc' is not a valid integer value"},
       {"Danger ", "'' is not a valid integer value"},
+      {"Danger x1", "'x1' is not a valid integer value"},
+      {"Radiation ", "'' is not a valid integer value"},
+      {"Radiation 1.5", "'1.5' is not a valid integer value"},
+      {"Road ", "'' is not a valid integer value"},
+      {"BEGIN", "'' is not a valid integer value"},
       {"#BEGIN 5", "'' is not a valid integer value"},
       {"#BEGIN x 5", "'x' is not a valid integer value"},
       {"#BEGIN 5 y", "'y' is not a valid integer value"},

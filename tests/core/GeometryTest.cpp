@@ -16,6 +16,18 @@ TViewState Centered(int x, int y) {
   return v;
 }
 
+// The drawn columns and rows, counted as the renderers walk them.
+int Columns(const TGeometry& g) {
+  int n = 0;
+  g.ForEachDrawnCellOfRow(g.Top, [&](int, int) { ++n; });
+  return n;
+}
+int Rows(const TGeometry& g) {
+  int n = 0;
+  g.ForEachDrawnCell([&](int x, int) { n += x == g.Left; });
+  return n;
+}
+
 TViewState MiniAt(int x, int y) {
   TViewState v;
   v.MiniOriginX = x;
@@ -34,8 +46,8 @@ TEST(Geometry, WorkedExample) {
   EXPECT_EQ(g.Right, 18);
   EXPECT_EQ(g.Top, -17);
   EXPECT_EQ(g.Bottom, 17);
-  EXPECT_EQ(g.Columns(), 38);  // -18..19
-  EXPECT_EQ(g.Rows(), 36);     // -17..18
+  EXPECT_EQ(Columns(g), 38);  // -18..19
+  EXPECT_EQ(Rows(g), 36);     // -17..18
   EXPECT_EQ(g.CellX(0), 391);
   EXPECT_EQ(g.CellY(0), 359);
   EXPECT_EQ(g.WindowCellX(0), 662);
@@ -83,13 +95,13 @@ TEST(Geometry, ScaleFortyOnNarrowWindowDrawsCentreAndNextColumn) {
   EXPECT_EQ(g.HalfCols, 0);
   EXPECT_EQ(g.Left, 7);
   EXPECT_EQ(g.Right, 7);
-  EXPECT_EQ(g.Columns(), 2);
+  EXPECT_EQ(Columns(g), 2);
 }
 
 TEST(Geometry, DrawnColumnsChangeInStepsOfTwo) {
-  int previous = TGeometry(272, 700, 20, Centered(0, 0)).Columns();
+  int previous = Columns(TGeometry(272, 700, 20, Centered(0, 0)));
   for (int cw = 273; cw < 1200; ++cw) {
-    const int now = TGeometry(cw, 700, 20, Centered(0, 0)).Columns();
+    const int now = Columns(TGeometry(cw, 700, 20, Centered(0, 0)));
     EXPECT_TRUE(now == previous || now == previous + 2) << cw;
     previous = now;
   }

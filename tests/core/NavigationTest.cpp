@@ -68,34 +68,31 @@ TEST(Navigation, GoToRoundsTheMinimapOriginTowardZero) {
 TEST(Navigation, ArrowKeysMoveTheViewNearItsEdge) {
   struct Case {
     const char* name;
-    int key, currentX, currentY, centreX;
+    TArrowKey key;
+    int currentX, currentY, centreX;
     int newX, newY, newCentreX, moves;
   };
   // HalfCols 18, HalfRows 17, view centre 0/0.
   const Case cases[] = {
-      {"right inside", kKeyRight, 15, 0, 0, 16, 0, 0, 0},
-      {"right past the edge", kKeyRight, 16, 0, 0, 17, 0, 1, 1},
-      {"left inside", kKeyLeft, -16, 0, 0, -17, 0, 0, 0},
-      {"left past the edge", kKeyLeft, -17, 0, 0, -18, 0, -1, 1},
-      {"left at the world's edge", kKeyLeft, -179, 0, -160, -179, 0, -161, 1},
-      {"right at the world's edge", kKeyRight, 180, 0, 160, 180, 0, 161, 1},
-      {"down", kKeyDown, 0, 14, 0, 0, 15, 0, 0},
-      {"up", kKeyUp, 0, 0, 0, 0, -1, 0, 0},
+      {"right inside", TArrowKey::Right, 15, 0, 0, 16, 0, 0, 0},
+      {"right past the edge", TArrowKey::Right, 16, 0, 0, 17, 0, 1, 1},
+      {"left inside", TArrowKey::Left, -16, 0, 0, -17, 0, 0, 0},
+      {"left past the edge", TArrowKey::Left, -17, 0, 0, -18, 0, -1, 1},
+      {"left at the world's edge", TArrowKey::Left, -179, 0, -160, -179, 0, -161, 1},
+      {"right at the world's edge", TArrowKey::Right, 180, 0, 160, 180, 0, 161, 1},
+      {"down", TArrowKey::Down, 0, 14, 0, 0, 15, 0, 0},
+      {"up", TArrowKey::Up, 0, 0, 0, 0, -1, 0, 0},
   };
   for (const Case& c : cases) {
     TViewState v;
     v.CurrentX = c.currentX;
     v.CurrentY = c.currentY;
     v.ViewCenterX = c.centreX;
-    const auto moves = ArrowKey(v, c.key, 18, 17);
-    ASSERT_TRUE(moves.has_value()) << c.name;
-    EXPECT_EQ(*moves, c.moves) << c.name;
+    EXPECT_EQ(ArrowKey(v, c.key, 18, 17), c.moves) << c.name;
     EXPECT_EQ(v.CurrentX, c.newX) << c.name;
     EXPECT_EQ(v.CurrentY, c.newY) << c.name;
     EXPECT_EQ(v.ViewCenterX, c.newCentreX) << c.name;
   }
-  TViewState v;
-  EXPECT_FALSE(ArrowKey(v, 65, 18, 17).has_value());
 }
 
 TEST(Navigation, DragThresholdsAndTheSeam) {

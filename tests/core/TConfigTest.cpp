@@ -246,5 +246,20 @@ TEST_F(TConfigTest, FailedWriteKeepsTheOldFile) {
   EXPECT_NE(Bytes(r.message).find("No such file or directory"), std::string::npos);
 }
 
+TEST(MapPathProblem, PathsWithLineBreaksCannotBeKept) {
+  const std::pair<std::string, bool> cases[] = {
+      {"/maps/world.rqm", true},         {"/maps/wor\nld.rqm", false},
+      {"/maps/world.rqm\r", false},      {"/ma\nps/world.rqm", false},
+      {"/maps/мир \t1.rqm", true},
+  };
+  for (const auto& [path, ok] : cases) {
+    const std::optional<Utf8> problem = MapPathProblem(path);
+    EXPECT_EQ(!problem, ok) << path;
+    if (problem) {
+      EXPECT_EQ(Bytes(*problem), "Путь к файлу карты не может содержать перевод строки: " + path);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vr

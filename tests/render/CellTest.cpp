@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/map/TCell.h"
+#include "core/map/TMap.h"
 
 namespace vr {
 namespace {
@@ -28,7 +28,7 @@ TEST(Cell, AgreesWithTheMapGetters) {
     }
   for (int x = -900; x <= 900; x += 13)
     for (int y = -900; y <= 900; y += 11) {
-      const TCell c = TCell::At(*map, x, y);
+      const TCell c = map->Cell(x, y);
       ASSERT_EQ(c.IsUnexplored(), map->IsUnexplored(x, y)) << x << "," << y;
       ASSERT_EQ(c.HasRoad(), map->HasRoad(x, y)) << x << "," << y;
       ASSERT_EQ(c.HasBuildings(), map->HasBuildings(x, y)) << x << "," << y;
@@ -39,6 +39,7 @@ TEST(Cell, AgreesWithTheMapGetters) {
       ASSERT_EQ(c.Mark(), map->GetMark(x, y)) << x << "," << y;
       ASSERT_EQ(c.Radiation(), map->GetRadiation(x, y)) << x << "," << y;
       ASSERT_EQ(c.Danger(), map->GetDanger(x, y)) << x << "," << y;
+      ASSERT_EQ(c.Monsters(), map->GetMonsters(x, y)) << x << "," << y;
     }
 }
 

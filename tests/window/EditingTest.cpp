@@ -251,8 +251,15 @@ TEST_F(EditingTest, ArrowKeysFollowTheView) {
   EXPECT_EQ(form->View.ViewCenterX, 1);
   QTest::keyClick(form->Edit1, Qt::Key_Down);
   EXPECT_EQ(form->View.CurrentY, 1);
-  QTest::keyClick(form->Edit1, Qt::Key_A);
-  EXPECT_EQ(form->View.CurrentX, 17);
+  // Other keys move nothing; among them the ones whose codes equal the
+  // arrows' codes on other systems (37 to 40).
+  for (const Qt::Key key : {Qt::Key_A, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Percent,
+                            Qt::Key_Ampersand, Qt::Key_Apostrophe, Qt::Key_ParenLeft}) {
+    QTest::keyClick(form->Edit1, key);
+    EXPECT_EQ(form->View.CurrentX, 17) << key;
+    EXPECT_EQ(form->View.CurrentY, 1) << key;
+    EXPECT_EQ(form->View.ViewCenterX, 1) << key;
+  }
   form->Side.eX->setText("-179");
   Click(At(-179, 0));
   QTest::keyClick(form->Edit1, Qt::Key_Left);

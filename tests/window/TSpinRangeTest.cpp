@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/rules/TSpinRange.h"
+#include "ui/TSpinRange.h"
 
 namespace vr {
 namespace {

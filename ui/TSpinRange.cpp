@@ -1,4 +1,4 @@
-#include "core/rules/TSpinRange.h"
+#include "ui/TSpinRange.h"
 
 #include <algorithm>
 
