@@ -21,9 +21,16 @@ uint64_t RadiationKey(int x, int y) {
 
 }  // namespace
 
-TMapDocument::TMapDocument(TFileSystem& files) : files_(files), map_(std::make_unique<TMap>()) {}
+TMapDocument::TMapDocument(TFileSystem& files)
+    : files_(files), map_(std::make_unique<TMap>()), journal_(files) {}
 
 void TMapDocument::Announce(const TChangeNotice& notice) { emit Changed(notice); }
+
+void TMapDocument::Journal(const TMapPatch& state, bool rebuildsLinks, bool wholeMap) {
+  if (!Modified()) return journal_.Remove();
+  if (const std::optional<Utf8> stopped = journal_.Append(state, rebuildsLinks, wholeMap))
+    emit JournalStopped(*stopped);
+}
 
 template <class TEdit>
 void TMapDocument::EditLocation(int x, int y, const std::string& what, TChange change,
@@ -44,6 +51,7 @@ void TMapDocument::EditLocation(int x, int y, const std::string& what, TChange c
   step.MergeKey = mergeKey;
   const TChangeNotice notice = step.Notice;
   history_.Push(std::move(step));
+  Journal(history_.NextUndo()->After, rebuildsLinks);
   Announce(notice);
 }
 
@@ -145,6 +153,7 @@ TMergeResult TMapDocument::Merge(const std::vector<std::string>& files, TMergeMo
   step.RebuildsLinks = true;
   history_.Push(std::move(step));
   history_.CloseMerge();
+  Journal(history_.NextUndo()->After, true);
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;
 }
@@ -154,14 +163,64 @@ TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
   if (!result.recognised) return result;
   history_.Clear();
   if (map_->Modified) history_.LoseClean();
+  if (Settings.FileName == path) {
+    // The map is what its file gives: the journal begins anew from it.
+    journal_.Restart(path, TFileIdentity::Of(files_, path));
+  } else {
+    // An import, which no file holds: the journal of the map's file takes it
+    // as a whole.
+    journal_.Remove();
+    Journal(WholeMapPatch(*map_), true, /*wholeMap=*/true);
+  }
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;
 }
 
 TSaveResult TMapDocument::Save(const std::string& path) {
   const TSaveResult saved = map_->SaveToFile(path, Settings.FileName, files_);
-  if (saved.saved) history_.SetClean();
+  if (!saved.saved) return saved;  // the journal keeps the edits
+  history_.SetClean();
+  journal_.Restart(path, TFileIdentity::Of(files_, path));
   return saved;
+}
+
+std::optional<TLoadResult> TMapDocument::OpenStartUpMap() {
+  const std::string path = Settings.FileName;
+  if (path.empty()) return std::nullopt;
+  files_.RemoveSaveLeftovers(path);
+  files_.RemoveSaveLeftovers(JournalName(path));
+  std::optional<TLoadResult> result;
+  if (files_.Exists(path)) {
+    result = LoadWholeMap(path);
+    if (result->recognised) return result;
+  }
+  // The map is empty, and a start with the same file gives the same.
+  journal_.Restart(path, TFileIdentity::Of(files_, path));
+  return result;
+}
+
+TJournalContents TMapDocument::FindJournal() const {
+  if (journal_.Path().empty()) return TJournalContents{};
+  return ReadMapJournal(files_, journal_.Path());
+}
+
+bool TMapDocument::JournalBelongsToTheMap(const TJournalContents& found) const {
+  return journal_.Accepts(found);
+}
+
+void TMapDocument::Recover(const TJournalContents& found) {
+  TMapStep step;
+  TReplayedJournal replayed = ReplayJournal(*map_, found.Records);
+  step.Before = std::move(replayed.Before);
+  step.After = std::move(replayed.After);
+  step.Text = "восстановление изменений";
+  step.Notice = TChangeNotice{TChange::WholeMap, std::nullopt, false};
+  step.RebuildsLinks = true;
+  history_.Push(std::move(step));
+  history_.CloseMerge();
+  if (const std::optional<Utf8> stopped = journal_.TakeOver(history_.NextUndo()->After))
+    emit JournalStopped(*stopped);
+  Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
 }
 
 void TMapDocument::Undo() {
@@ -169,6 +228,7 @@ void TMapDocument::Undo() {
   const TMapStep& step = history_.Undo();
   step.Before.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
+  Journal(step.Before, step.RebuildsLinks);
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;
   Announce(notice);
@@ -179,6 +239,7 @@ void TMapDocument::Redo() {
   const TMapStep& step = history_.Redo();
   step.After.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
+  Journal(step.After, step.RebuildsLinks);
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;
   Announce(notice);

@@ -36,6 +36,8 @@ TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, QWidget* parent)
   BuildPopupMenu();
   connect(&Document_, &TMapDocument::Changed, this,
           qOverload<const TChangeNotice&>(&TForm1::Redraw));
+  connect(&Document_, &TMapDocument::JournalStopped, this,
+          [this](const Utf8& message) { ShowStatusMessage(Status, ToQString(message)); });
   setMouseTracking(true);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -76,15 +78,17 @@ void TForm1::FormCreate() {
   View.Updating = true;
   SetDefaultSettings(Settings);
   Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
-  if (!Settings.FileName.empty() && Files_.Exists(Settings.FileName)) {
+  {
     // As the load command: a file this program cannot read, or of a later
     // version, is said so, and its name stays so that a save asks first.
     // Everything is drawn once below.
     const QSignalBlocker quiet(Document_);
     const std::string path = Settings.FileName;
-    const TLoadResult result = Document_.LoadWholeMap(path);
-    KnownFiles_.Loaded(path, result.recognised, Files_);
-    Report(result.message);
+    if (const std::optional<TLoadResult> result = Document_.OpenStartUpMap()) {
+      KnownFiles_.Loaded(path, result->recognised, Files_);
+      Report(result->message);
+    }
+    OfferRecovery();
   }
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
@@ -110,6 +114,7 @@ bool TForm1::FormClose() {
   // elsewhere. "Отмена" keeps the program open, as for a user who sees a
   // file name there that is not the one meant.
   if (!SaveBeforeReplacing()) return false;
+  Document_.DiscardEdits();
   Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
   Timer1.stop();
   return true;

@@ -184,6 +184,10 @@ class TForm1 : public QWidget {
   // Before the map is replaced or the program closes: asks whether to save
   // a modified map; false when the user cancels, or when saving failed.
   bool SaveBeforeReplacing();
+  // A journal of edits that a run which ended without saving left beside
+  // the map file: offered back, put aside, or left alone when it belongs to
+  // another state of the file.
+  void OfferRecovery();
 
   void BuildControls();
   void ConnectEditing();
