@@ -26,9 +26,9 @@ TMapDocument::TMapDocument(TFileSystem& files)
 
 void TMapDocument::Announce(const TChangeNotice& notice) { emit Changed(notice); }
 
-void TMapDocument::Journal(const TMapPatch& state, bool rebuildsLinks, bool wholeMap) {
+void TMapDocument::Journal(const TMapPatch& state, bool wholeMap) {
   if (!Modified()) return journal_.Remove();
-  if (const std::optional<Utf8> stopped = journal_.Append(state, rebuildsLinks, wholeMap))
+  if (const std::optional<Utf8> stopped = journal_.Append(state, wholeMap))
     emit JournalStopped(*stopped);
 }
 
@@ -51,7 +51,7 @@ void TMapDocument::EditLocation(int x, int y, const std::string& what, TChange c
   step.MergeKey = mergeKey;
   const TChangeNotice notice = step.Notice;
   history_.Push(std::move(step));
-  Journal(history_.NextUndo()->After, rebuildsLinks);
+  Journal(history_.NextUndo()->After);
   Announce(notice);
 }
 
@@ -153,7 +153,7 @@ TMergeResult TMapDocument::Merge(const std::vector<std::string>& files, TMergeMo
   step.RebuildsLinks = true;
   history_.Push(std::move(step));
   history_.CloseMerge();
-  Journal(history_.NextUndo()->After, true);
+  Journal(history_.NextUndo()->After);
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;
 }
@@ -170,7 +170,7 @@ TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
     // An import, which no file holds: the journal of the map's file takes it
     // as a whole.
     journal_.Remove();
-    Journal(WholeMapPatch(*map_), true, /*wholeMap=*/true);
+    Journal(WholeMapPatch(*map_), /*wholeMap=*/true);
   }
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;
@@ -228,7 +228,7 @@ void TMapDocument::Undo() {
   const TMapStep& step = history_.Undo();
   step.Before.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
-  Journal(step.Before, step.RebuildsLinks);
+  Journal(step.Before);
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;
   Announce(notice);
@@ -239,7 +239,7 @@ void TMapDocument::Redo() {
   const TMapStep& step = history_.Redo();
   step.After.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
-  Journal(step.After, step.RebuildsLinks);
+  Journal(step.After);
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;
   Announce(notice);

@@ -103,7 +103,7 @@ class TMapDocument final : public QObject {
   void Announce(const TChangeNotice& notice);
   // The state a step just done left, to the journal; or the journal goes
   // when the step took the map back to its file.
-  void Journal(const TMapPatch& state, bool rebuildsLinks, bool wholeMap = false);
+  void Journal(const TMapPatch& state, bool wholeMap = false);
 
   TFileSystem& files_;
   std::unique_ptr<TMap> map_;

@@ -15,7 +15,7 @@ constexpr size_t kHeaderBytes = 32;
 // A record: the length of its body, the body's hash, then the body: the
 // flags, the cells, the line lists.
 constexpr size_t kRecordHeadBytes = 12;
-constexpr unsigned char kRebuildsLinks = 1, kWholeMap = 2;
+constexpr unsigned char kWholeMap = 1;
 
 void Put16(std::string& out, int16_t v) {
   const auto u = static_cast<uint16_t>(v);
@@ -80,8 +80,7 @@ bool ParseBody(std::string_view body, TJournalRecord& record) {
   TBodyReader in(body);
   uint8_t flags = 0;
   uint32_t cells = 0;
-  if (!in.Byte(flags) || (flags & ~(kRebuildsLinks | kWholeMap)) != 0 || !in.U32(cells)) return false;
-  record.RebuildsLinks = flags & kRebuildsLinks;
+  if (!in.Byte(flags) || (flags & ~kWholeMap) != 0 || !in.U32(cells)) return false;
   record.WholeMap = flags & kWholeMap;
   // Counts are checked against the bytes there are before anything is
   // taken, so that a damaged count costs no memory.
@@ -190,10 +189,9 @@ TJournalContents ReadMapJournal(TFileSystem& fs, const std::string& path) {
 
 TReplayedJournal ReplayJournal(TMap& map, const std::vector<TJournalRecord>& records) {
   std::vector<bool> cells(kCells), lists(kCells);
-  bool whole = false, links = false;
+  bool whole = false;
   for (const TJournalRecord& r : records) {
     whole = whole || r.WholeMap;
-    links = links || r.RebuildsLinks;
     for (const TMapPatch::TCellState& c : r.Patch.Cells()) cells[PairIndex(c.X, c.Y)] = true;
     for (const TMapPatch::TLinesState& l : r.Patch.LineLists()) lists[PairIndex(l.X, l.Y)] = true;
   }
@@ -220,7 +218,7 @@ TReplayedJournal ReplayJournal(TMap& map, const std::vector<TJournalRecord>& rec
     if (r.WholeMap) map.Clear();
     r.Patch.ApplyTo(map);
   }
-  if (links || whole) map.BuildPortalLinks();
+  map.BuildPortalLinks();
   take(replayed.After);
   return replayed;
 }
@@ -281,11 +279,11 @@ void TMapJournal::PutHeader() {
   Put64(bytes_, THash64::Of(bytes_.data() + at, 24));
 }
 
-void TMapJournal::PutRecord(const TMapPatch& patch, bool rebuildsLinks, bool wholeMap) {
+void TMapJournal::PutRecord(const TMapPatch& patch, bool wholeMap) {
   const size_t head = bytes_.size();
   bytes_.append(kRecordHeadBytes, '\0');
   const size_t body = bytes_.size();
-  bytes_ += static_cast<char>((rebuildsLinks ? kRebuildsLinks : 0) | (wholeMap ? kWholeMap : 0));
+  bytes_ += static_cast<char>(wholeMap ? kWholeMap : 0);
   Put32(bytes_, static_cast<uint32_t>(patch.Cells().size()));
   for (const TMapPatch::TCellState& c : patch.Cells()) {
     Put16(bytes_, c.X);
@@ -311,7 +309,7 @@ void TMapJournal::PutRecord(const TMapPatch& patch, bool rebuildsLinks, bool who
   bytes_.replace(head, kRecordHeadBytes, lengthAndHash);
 }
 
-std::optional<Utf8> TMapJournal::Append(const TMapPatch& patch, bool rebuildsLinks, bool wholeMap) {
+std::optional<Utf8> TMapJournal::Append(const TMapPatch& patch, bool wholeMap) {
   if (state_ == TState::Stopped || state_ == TState::Left) {
     std::optional<Utf8> said = std::move(unsaid_);
     unsaid_.reset();
@@ -322,7 +320,7 @@ std::optional<Utf8> TMapJournal::Append(const TMapPatch& patch, bool rebuildsLin
   const bool begins = state_ == TState::Idle;
   bytes_.clear();
   if (begins) PutHeader();
-  PutRecord(patch, rebuildsLinks, wholeMap);
+  PutRecord(patch, wholeMap);
   Utf8 error;
   if (begins) {
     file_ = fs_.OpenAppend(path_, /*create=*/true, error);
@@ -350,7 +348,7 @@ std::optional<Utf8> TMapJournal::TakeOver(const TMapPatch& replayed) {
   if (!base_) return Stop(u8"файл карты не удалось прочитать");
   bytes_.clear();
   PutHeader();
-  PutRecord(replayed, /*rebuildsLinks=*/true, /*wholeMap=*/false);
+  PutRecord(replayed, /*wholeMap=*/false);
   Utf8 error;
   TSafeWriter w(fs_, path_);
   if (!w.Open(error) || !w.Put(bytes_.data(), bytes_.size(), error) || !w.Commit(error))

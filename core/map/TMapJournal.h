@@ -25,7 +25,6 @@ std::string SetAsideName(const std::string& journalPath);
 // One record as read back.
 struct TJournalRecord {
   TMapPatch Patch;
-  bool RebuildsLinks = false;
   // The map was replaced as a whole: it is cleared before the patch, which
   // then holds every location that has anything.
   bool WholeMap = false;
@@ -47,8 +46,8 @@ struct TJournalContents {
 // a whole record ends the records.
 TJournalContents ReadMapJournal(TFileSystem& fs, const std::string& path);
 
-// The records put into the map in order, and the portal links rebuilt when
-// one asks for it. Returns the state of every location they touched,
+// The records put into the map in order, and its portal links rebuilt from
+// all its lines, as a load of the map they give would build them. Returns the state of every location they touched,
 // before and after: together one step that undoes or redoes them all.
 struct TReplayedJournal {
   TMapPatch Before, After;
@@ -84,7 +83,7 @@ class TMapJournal {
   // cannot be written, nothing more is written to it until it is removed or
   // restarted (a journal with a step missing would replay to a map that
   // never was), and the reason is returned, this one time.
-  std::optional<Utf8> Append(const TMapPatch& patch, bool rebuildsLinks, bool wholeMap = false);
+  std::optional<Utf8> Append(const TMapPatch& patch, bool wholeMap = false);
 
   // The journal found at the place was replayed: it is replaced, at once
   // and as a whole, by one whose only record is `replayed`, and continued.
@@ -109,7 +108,7 @@ class TMapJournal {
   std::optional<Utf8> Stop(Utf8 reason);
   // The beginning of the journal: what identifies the map file.
   void PutHeader();
-  void PutRecord(const TMapPatch& patch, bool rebuildsLinks, bool wholeMap);
+  void PutRecord(const TMapPatch& patch, bool wholeMap);
 
   TFileSystem& fs_;
   std::string path_;
