@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TJournalContents found = ReadMapJournal(fs, "map.rqm.journal");
   VR_CHECK(found.Found);
   if (size < 32 || input.compare(0, 4, "RQMJ") != 0) VR_CHECK(!found.Base);
+  VR_CHECK(found.Unfinished == (size < 32 || input.find_first_not_of('\0', 0) >= 32));
   if (!found.Base) {
     VR_CHECK(found.Records.empty());
     return 0;

@@ -12,6 +12,11 @@ void TForm1::OfferRecovery() {
   if (!found.Found) return;
   const QString journal = PathToQString(Document_.JournalPath());
   const QString map = PathToQString(Settings.FileName);
+  if (found.Unfinished || (Document_.JournalBelongsToTheMap(found) && found.Records.empty())) {
+    // The run ended before its first step was whole: nothing was shown.
+    if (const std::optional<Utf8> problem = Document_.SetJournalAside()) Report(*problem);
+    return;
+  }
   if (!Document_.JournalBelongsToTheMap(found)) {
     // Replayed onto another file, its steps would give a map that never
     // was; it may still be wanted with the file it belongs to.
@@ -19,11 +24,6 @@ void TForm1::OfferRecovery() {
     Dialogs_.ShowMessage(this, ToQString(u8"Журнал изменений %1 относится не к этому состоянию "
                                          u8"файла карты %2: он не применён и оставлен как есть")
                                    .arg(journal, map));
-    return;
-  }
-  if (found.Records.empty()) {
-    // The run ended before its first step was whole: nothing was shown.
-    if (const std::optional<Utf8> problem = Document_.SetJournalAside()) Report(*problem);
     return;
   }
   const std::optional<TFileStamp> stamp = Files_.Stamp(Document_.JournalPath());

@@ -102,6 +102,8 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string ResolveLink(std::string path);
+
 class TLocalFileSystem final : public TFileSystem {
  public:
   bool Exists(const std::string& path) const override {
@@ -234,19 +236,18 @@ class TLocalFileSystem final : public TFileSystem {
   }
 
   void RemoveSaveLeftovers(const std::string& target) override {
-    const std::string folder = DirectoryOf(target);
-    DIR* dir = ::opendir(folder.c_str());
+    // A save writes beside the file a link leads to.
+    const std::string file = ResolveLink(target);
+    DIR* dir = ::opendir(DirectoryOf(file).c_str());
     if (dir == nullptr) return;
-    const std::string name = NameOf(target);
-    const std::string names[2] = {name, NameOf(PreviousFileName(target))};
-    const std::string own = std::to_string(::getpid());
+    const std::string names[2] = {NameOf(file), NameOf(PreviousFileName(file))};
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view found = entry->d_name;
       for (const std::string& of : names) {
         const std::optional<pid_t> pid = SavingProcess(found, of);
         // This process saves nothing yet: a file with its number was left
         // by an earlier one that had the same.
-        if (pid && (std::to_string(*pid) == own || !ProcessRuns(*pid)))
+        if (pid && (*pid == ::getpid() || !ProcessRuns(*pid)))
           ::unlinkat(::dirfd(dir), entry->d_name, 0);
       }
     }

@@ -70,9 +70,10 @@ class TFileSystem {
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) = 0;
   // The stamp of the file the path leads to; nothing when there is none.
   virtual std::optional<TFileStamp> Stamp(const std::string& path) const = 0;
-  // Creates a new, empty file beside `target`; its name is returned in
-  // tempPath. Fails when `target` exists but may not be written: the
-  // rename would replace it anyway.
+  // Creates a new, empty file beside `target`, named SavingName(target) on
+  // this machine's file system; its name is returned in tempPath. Fails
+  // when `target` exists but may not be written: the rename would replace
+  // it anyway.
   virtual std::unique_ptr<TWriteFile> CreateTemp(const std::string& target,
                                                  std::string& tempPath, Utf8& error) = 0;
   virtual bool Rename(const std::string& from, const std::string& to, Utf8& error) = 0;

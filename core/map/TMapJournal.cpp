@@ -153,8 +153,12 @@ TJournalContents ReadMapJournal(TFileSystem& fs, const std::string& path) {
   if (!file) return found;
   TByteReader in(*file, path);
   std::string bytes;
-  if (!ReadExactly(in, kHeaderBytes, bytes, error) ||
-      bytes.compare(0, 4, kMagic, 4) != 0 || static_cast<uint8_t>(bytes[4]) != kVersion ||
+  const bool whole = ReadExactly(in, kHeaderBytes, bytes, error);
+  if (!in.Failed() && (!whole || bytes.find_first_not_of('\0') == std::string::npos)) {
+    found.Unfinished = true;
+    return found;
+  }
+  if (!whole || bytes.compare(0, 4, kMagic, 4) != 0 || static_cast<uint8_t>(bytes[4]) != kVersion ||
       static_cast<uint8_t>(bytes[5]) > 1 || bytes[6] != 0 || bytes[7] != 0 ||
       Little64(bytes, 24) != THash64::Of(bytes.data(), 24))
     return found;

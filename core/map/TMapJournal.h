@@ -33,6 +33,10 @@ struct TJournalRecord {
 // What a journal file holds, as far as it could be read.
 struct TJournalContents {
   bool Found = false;  // there is a file at the place
+  // The file ends before its beginning is whole, or holds only 0 bytes
+  // there (what a power cut leaves of a write that was never flushed): a
+  // run stopped in its first write, before its first step was shown.
+  bool Unfinished = false;
   // The map file content the records belong to; nothing when the file is
   // no journal, or its beginning is damaged, or it could not be read.
   std::optional<TFileIdentity> Base;

@@ -253,12 +253,22 @@ TEST_F(MapJournalTest, JournalOfAnotherMapIsRefused) {
     EXPECT_FALSE(other.Accepts(ReadMapJournal(LocalFileSystem(), journalPath))) << c.name;
   }
   // Files that are no journal of this program, or whose beginning is damaged.
-  for (const std::string& bytes : {std::string(), std::string("RQMJ"), written.substr(0, 31),
-                                   "RQM\x01" + written.substr(4), std::string(written).replace(9, 1, "?")}) {
+  for (const std::string& bytes : {"RQM\x01" + written.substr(4), std::string(written).replace(9, 1, "?"),
+                                   std::string(40, 'x')}) {
     WriteAll(journalPath, bytes);
     const TJournalContents found = ReadMapJournal(LocalFileSystem(), journalPath);
     EXPECT_TRUE(found.Found);
     EXPECT_FALSE(found.Base);
+    EXPECT_FALSE(found.Unfinished);
+    EXPECT_FALSE(journal.Accepts(found));
+  }
+  // A run stopped in its first write: the beginning cut, or never flushed.
+  for (const std::string& bytes : {std::string(), std::string("RQMJ"), written.substr(0, 31),
+                                   std::string(written.size(), '\0')}) {
+    WriteAll(journalPath, bytes);
+    const TJournalContents found = ReadMapJournal(LocalFileSystem(), journalPath);
+    EXPECT_TRUE(found.Found);
+    EXPECT_TRUE(found.Unfinished) << bytes.size();
     EXPECT_FALSE(journal.Accepts(found));
   }
 }
@@ -501,6 +511,16 @@ TEST_F(PreviousFileTest, LeftoversOfDeadSavesOfTheMapAreRemovedAndNothingElse) {
   for (const Case& c : cases) WriteAll(dir / c.name, "bytes");
   LocalFileSystem().RemoveSaveLeftovers(path);
   for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.removed) << c.name;
+
+  // A map file through a link is saved beside the file the link leads to.
+  std::filesystem::create_directory(dir / "real");
+  std::filesystem::create_symlink("real/linked.rqm", dir / "link.rqm");
+  WriteAll(dir / ("real/linked.rqm.saving-" + dead), "bytes");
+  LocalFileSystem().RemoveSaveLeftovers(dir / "link.rqm");
+  EXPECT_FALSE(std::filesystem::exists(dir / ("real/linked.rqm.saving-" + dead)));
+  std::filesystem::remove_all(dir / "real");
+  std::filesystem::remove(dir / "link.rqm");
+  for (const Case& c : cases) std::filesystem::remove(dir / c.name);
 
   ASSERT_TRUE(Save().saved);
   EXPECT_FALSE(std::filesystem::exists(SavingName(path))) << "a save leaves nothing behind";

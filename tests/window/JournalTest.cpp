@@ -325,6 +325,22 @@ TEST_F(JournalTest, DamagedTailGivesTheWholeStepsBeforeIt) {
   EXPECT_EQ(SavedBytes(*form), three);
 }
 
+// A run that stopped in its first write, before its first step was shown,
+// leaves a journal with nothing whole: it goes aside without a word.
+TEST_F(JournalTest, AJournalWithNothingWholeGoesAsideQuietly) {
+  for (const std::string& bytes : {std::string("RQMJ\x01"), std::string(60, '\0')}) {
+    WriteAll(journalPath, bytes);
+    auto form = Start();
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(ReadAll(journalPath + ".old"), bytes);
+    form->Document().SetTerrain(3, 4, 1);
+    EXPECT_TRUE(JournalExists()) << "this run's journal takes the place";
+    form.reset();
+    std::filesystem::remove(journalPath);
+  }
+}
+
 // A journal that cannot be written is said once in the status bar; the
 // edits go on, and the close question still protects them.
 TEST_F(JournalTest, JournalFailureIsShownOnceAndEditingGoesOn) {
