@@ -208,7 +208,7 @@ bool TMapDocument::JournalBelongsToTheMap(const TJournalContents& found) const {
   return journal_.Accepts(found);
 }
 
-void TMapDocument::Recover(const TJournalContents& found) {
+std::optional<Utf8> TMapDocument::Recover(const TJournalContents& found) {
   TMapStep step;
   TReplayedJournal replayed = ReplayJournal(*map_, found.Records);
   step.Before = std::move(replayed.Before);
@@ -218,9 +218,9 @@ void TMapDocument::Recover(const TJournalContents& found) {
   step.RebuildsLinks = true;
   history_.Push(std::move(step));
   history_.CloseMerge();
-  if (const std::optional<Utf8> stopped = journal_.TakeOver(history_.NextUndo()->After))
-    emit JournalStopped(*stopped);
+  std::optional<Utf8> stopped = journal_.TakeOver(history_.NextUndo()->After);
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
+  return stopped;
 }
 
 void TMapDocument::Undo() {

@@ -70,7 +70,9 @@ class TMapDocument final : public QObject {
   // put it aside, or leave it (it is not this map file's).
   TJournalContents FindJournal() const;
   bool JournalBelongsToTheMap(const TJournalContents& found) const;
-  void Recover(const TJournalContents& found);
+  // Returns why the journal cannot go on, when it cannot: the start-up,
+  // which draws everything once, hears no signal.
+  std::optional<Utf8> Recover(const TJournalContents& found);
   std::optional<Utf8> SetJournalAside() { return journal_.SetAside(); }
   void LeaveJournal() { journal_.Leave(); }
   const std::string& JournalPath() const { return journal_.Path(); }

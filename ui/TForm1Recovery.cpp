@@ -37,7 +37,8 @@ void TForm1::OfferRecovery() {
     if (const std::optional<Utf8> problem = Document_.SetJournalAside()) Report(*problem);
     return;
   }
-  Document_.Recover(found);
+  if (const std::optional<Utf8> stopped = Document_.Recover(found))
+    ShowStatusMessage(Status, ToQString(*stopped));
   if (found.DamagedTail)
     Dialogs_.ShowMessage(this, ToQString(u8"Конец журнала изменений %1 повреждён: восстановлено "
                                          u8"шагов: %2")

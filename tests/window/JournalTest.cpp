@@ -325,6 +325,22 @@ TEST_F(JournalTest, DamagedTailGivesTheWholeStepsBeforeIt) {
   EXPECT_EQ(SavedBytes(*form), three);
 }
 
+// Recovered, but the journal cannot go on: the map is back, and the status
+// bar says that its edits are kept no more.
+TEST_F(JournalTest, RecoveryWhoseJournalCannotGoOnSaysSo) {
+  auto form = Start();
+  form->Document().SetTerrain(3, 4, 1);
+  const std::string edited = SavedBytes(*form);
+  form.reset();
+  files.failOpenAppend = true;
+  dialogs.answers = {true};
+  form = Start();
+  EXPECT_EQ(SavedBytes(*form), edited);
+  EXPECT_TRUE(form->Status.MessagePanel->text().startsWith(
+      ToQString(u8"Журнал изменений не ведётся: Cannot open file")))
+      << form->Status.MessagePanel->text().toStdString();
+}
+
 // A run that stopped in its first write, before its first step was shown,
 // leaves a journal with nothing whole: it goes aside without a word.
 TEST_F(JournalTest, AJournalWithNothingWholeGoesAsideQuietly) {
