@@ -1,7 +1,6 @@
 #pragma once
-// The full benchmark map: every location explored, with varied attributes,
-// and three description lines of about 40 bytes on each; a map file of
-// about 17 MB.
+// The full map of the benchmarks: every location explored, three description
+// lines of about 40 bytes on every cell (a file of about 15 MB).
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -27,8 +26,8 @@ inline void FillFullMap(TMap& m) {
                                        "quiet place, good for a night's rest",
                                        "radiation spot in the north-west part"};
   char buf[96];
-  for (int y = vr::kMinCoord; y <= vr::kMaxCoord; ++y) {
-    for (int x = vr::kMinCoord; x <= vr::kMaxCoord; ++x) {
+  for (int y = kMinCoord; y <= kMaxCoord; ++y) {
+    for (int x = kMinCoord; x <= kMaxCoord; ++x) {
       const uint32_t h = Mix(x, y);
       m.SetUnexplored(x, y, false);
       m.SetTerrain(x, y, static_cast<int>(h & 3));

@@ -39,9 +39,10 @@ inline Cp1251 SearchNote(uint32_t h, int x, int y) {
   return Utf8ToCp1251(reinterpret_cast<const char8_t*>(buf));
 }
 
-// Replaces the map's content by the notes, through a file in a temporary
-// folder; false if the file could not be written or read.
-inline bool LoadSearchBenchMap(TMap& map) {
+// Writes the notes to a map file in a temporary folder and hands its path to
+// `load`, which reads it; false if the file could not be written or read.
+template <class TLoad>
+bool LoadSearchBenchMap(TLoad load) {
   TMap filled;
   for (int y = kMinCoord; y <= kMaxCoord; ++y)
     for (int x = kMinCoord; x <= kMaxCoord; ++x)
@@ -51,10 +52,7 @@ inline bool LoadSearchBenchMap(TMap& map) {
   const std::string path = dir + "/full.rqm";
   std::string fileName;
   bool ok = filled.SaveToFile(path, fileName).saved;
-  if (ok) {
-    map.Clear();
-    ok = map.LoadFromFile(path, fileName).message.empty();
-  }
+  ok = ok && load(path);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return ok;

@@ -29,9 +29,9 @@
 #include <string_view>
 #include <vector>
 
-#include "FullBenchMap.h"
 #include "core/base/FileLayer.h"
 #include "core/map/TMap.h"
+#include "FullBenchMap.h"
 
 namespace {
 

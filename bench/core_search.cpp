@@ -32,7 +32,11 @@ using vr::TMap;
 const TMap& FullMap() {
   static const TMap* const map = [] {
     auto* loaded = new TMap;
-    if (!vr::bench::LoadSearchBenchMap(*loaded)) Fail("cannot write and read the map file");
+    const auto load = [&](const std::string& path) {
+      std::string name;
+      return loaded->LoadFromFile(path, name).message.empty();
+    };
+    if (!vr::bench::LoadSearchBenchMap(load)) Fail("cannot write and read the map file");
     return loaded;
   }();
   return *map;

@@ -47,7 +47,10 @@ void Typing(benchmark::State& state, const char8_t* typed) {
   static TSilentDialogs dialogs;
   static TForm1* const main = [] {
     auto* form = new TForm1(dialogs);
-    if (!bench::LoadSearchBenchMap(form->Map())) {
+    const auto load = [form](const std::string& path) {
+      return form->Document().LoadWholeMap(path).message.empty();
+    };
+    if (!bench::LoadSearchBenchMap(load)) {
       std::fprintf(stderr, "ui_bench: cannot write and read the map file\n");
       std::exit(1);
     }
@@ -56,7 +59,7 @@ void Typing(benchmark::State& state, const char8_t* typed) {
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(typed));
   // Two texts that give the same keywords: each keystroke lists the same rows.
   const QString texts[2] = {text, text + " "};
-  TForm5 window(*main);
+  TForm5 window(main->Document(), main);
   window.show();
   QApplication::processEvents();
   double windowTotal = 0, searchTotal = 0;

@@ -22,7 +22,9 @@ uint64_t RadiationKey(int x, int y) {
 }  // namespace
 
 TMapDocument::TMapDocument(TFileSystem& files)
-    : files_(files), map_(std::make_unique<TMap>()), journal_(files) {}
+    : files_(files), map_(std::make_unique<TMap>()), journal_(files) {
+  TrimLines();
+}
 
 void TMapDocument::Announce(const TChangeNotice& notice) { emit Changed(notice); }
 
@@ -30,6 +32,15 @@ void TMapDocument::Journal(const TMapPatch& state, bool wholeMap) {
   if (!Modified()) return journal_.Remove();
   if (const std::optional<Utf8> stopped = journal_.Append(state, wholeMap))
     emit JournalStopped(*stopped);
+}
+
+void TMapDocument::TrimLines() {
+  // Rarely: each copy at least doubles what the lines may take before the
+  // next, so copying costs no more than the edits that made the garbage.
+  constexpr size_t kSlack = size_t{64} << 20;
+  if (map_->LineBytesInUse() < compactAt_) return;
+  if (compactAt_ != 0) map_->CompactLines();
+  compactAt_ = 2 * map_->LineBytesInUse() + kSlack;
 }
 
 template <class TEdit>
@@ -51,6 +62,7 @@ void TMapDocument::EditLocation(int x, int y, const std::string& what, TChange c
   step.MergeKey = mergeKey;
   const TChangeNotice notice = step.Notice;
   history_.Push(std::move(step));
+  TrimLines();
   Journal(history_.NextUndo()->After);
   Announce(notice);
 }
@@ -153,6 +165,7 @@ TMergeResult TMapDocument::Merge(const std::vector<std::string>& files, TMergeMo
   step.RebuildsLinks = true;
   history_.Push(std::move(step));
   history_.CloseMerge();
+  TrimLines();
   Journal(history_.NextUndo()->After);
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;
@@ -163,6 +176,8 @@ TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
   if (!result.recognised) return result;
   history_.Clear();
   if (map_->Modified) history_.LoseClean();
+  compactAt_ = 0;
+  TrimLines();
   if (Settings.FileName == path) {
     // The map is what its file gives: the journal begins anew from it.
     journal_.Restart(path, TFileIdentity::Of(files_, path));
@@ -218,6 +233,7 @@ std::optional<Utf8> TMapDocument::Recover(const TJournalContents& found) {
   step.RebuildsLinks = true;
   history_.Push(std::move(step));
   history_.CloseMerge();
+  TrimLines();
   std::optional<Utf8> stopped = journal_.TakeOver(history_.NextUndo()->After);
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return stopped;
@@ -228,6 +244,7 @@ void TMapDocument::Undo() {
   const TMapStep& step = history_.Undo();
   step.Before.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
+  TrimLines();
   Journal(step.Before);
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;
@@ -239,6 +256,7 @@ void TMapDocument::Redo() {
   const TMapStep& step = history_.Redo();
   step.After.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
+  TrimLines();
   Journal(step.After);
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;

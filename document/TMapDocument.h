@@ -106,11 +106,17 @@ class TMapDocument final : public QObject {
   // The state a step just done left, to the journal; or the journal goes
   // when the step took the map back to its file.
   void Journal(const TMapPatch& state, bool wholeMap = false);
+  // Lets go of the text of replaced lines once it is as large as the
+  // text in use: an undone merge and its redo leave a map's worth each time.
+  void TrimLines();
 
   TFileSystem& files_;
   std::unique_ptr<TMap> map_;
   TMapHistory history_;
   TMapJournal journal_;
+  // What the lines may take before TrimLines copies them; 0 until the map
+  // is measured after a load.
+  size_t compactAt_ = 0;
 };
 
 }  // namespace vr

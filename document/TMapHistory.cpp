@@ -6,6 +6,9 @@
 namespace vr {
 
 void TMapHistory::Push(TMapStep step) {
+  // Kept for long: no room to grow in.
+  step.Before.ShrinkToFit();
+  step.After.ShrinkToFit();
   while (steps_.size() > index_) {
     bytes_ -= steps_.back().MemoryBytes();
     steps_.pop_back();
@@ -27,7 +30,7 @@ void TMapHistory::Push(TMapStep step) {
 }
 
 void TMapHistory::DropOldest() {
-  while (steps_.size() > kMaxSteps || (bytes_ > kMaxBytes && steps_.size() > 1)) {
+  while (steps_.size() > maxSteps_ || (bytes_ > maxBytes_ && steps_.size() > 1)) {
     bytes_ -= steps_.front().MemoryBytes();
     steps_.pop_front();
     --index_;

@@ -31,6 +31,8 @@ class TMapHistory {
   // Beyond either bound the oldest steps go; the newest one always stays.
   static constexpr size_t kMaxSteps = 1000;
   static constexpr size_t kMaxBytes = size_t{256} << 20;
+  explicit TMapHistory(size_t maxSteps = kMaxSteps, size_t maxBytes = kMaxBytes)
+      : maxSteps_(maxSteps), maxBytes_(maxBytes) {}
 
   // Takes a step already done on the map; the undone steps are gone. A step
   // whose key is that of the step before it, with nothing undone, saved or
@@ -61,6 +63,7 @@ class TMapHistory {
  private:
   void DropOldest();
 
+  size_t maxSteps_, maxBytes_;
   std::deque<TMapStep> steps_;
   size_t index_ = 0;  // steps_[0 .. index_) are done
   std::optional<size_t> clean_ = 0;

@@ -48,6 +48,7 @@ TForm1::~TForm1() {
   // No commit of the memo while the window is being taken apart.
   Description.Memo1->removeEventFilter(this);
   Edit1->removeEventFilter(this);
+  Side.spRadiation->removeEventFilter(this);
 }
 
 void TForm1::BuildControls() {

@@ -197,9 +197,11 @@ class TForm1 : public QWidget {
   void BuildHistoryActions();
   // The undo and redo entries name the steps they would take.
   void UpdateHistoryActions();
-  // The memo or an edit box, whose own undo the keys are while it has them.
+  // The memo or a coordinate box, whose own undo the keys are while it has
+  // them.
   bool TextHasTheKeys() const;
-  // Ctrl+Z and the redo keys, which the key catcher leaves to the window.
+  // Ctrl+Z and the redo keys, which the key catcher and the radiation box
+  // leave to the window.
   static bool IsHistoryKey(const QKeyEvent& key);
   void FocusKeyCatcher();
   TGeometry Geometry() const;

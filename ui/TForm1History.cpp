@@ -1,5 +1,4 @@
 // Undo and redo: the context menu's entries and their keys.
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -45,10 +44,11 @@ void TForm1::UpdateHistoryActions() {
 
 bool TForm1::TextHasTheKeys() const {
   const QWidget* focused = QApplication::focusWidget();
-  if (focused == nullptr || focused == Edit1) return false;
+  if (focused == nullptr || focused == Edit1 || focused == Side.spRadiation ||
+      focused == Side.spRadiation->Editor())
+    return false;
   return qobject_cast<const QLineEdit*>(focused) != nullptr ||
-         qobject_cast<const QPlainTextEdit*>(focused) != nullptr ||
-         qobject_cast<const QAbstractSpinBox*>(focused) != nullptr;
+         qobject_cast<const QPlainTextEdit*>(focused) != nullptr;
 }
 
 bool TForm1::IsHistoryKey(const QKeyEvent& key) {

@@ -59,6 +59,13 @@ void TForm1::wheelEvent(QWheelEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+  if (watched == Edit1 || watched == Side.spRadiation) {
+    // The key catcher's text means nothing, and the radiation box is a
+    // value of the map: there the keys undo the map, not the typing.
+    if (type == QEvent::ShortcutOverride && IsHistoryKey(*static_cast<QKeyEvent*>(event)))
+      return true;
+    if (watched == Side.spRadiation) return QWidget::eventFilter(watched, event);
+  }
   if (watched == Description.Memo1) {
     if (type == QEvent::FocusIn) Memo1Enter();
     else if (type == QEvent::FocusOut) Memo1Exit();
@@ -69,10 +76,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       ShowMapFocus(why == Qt::TabFocusReason || why == Qt::BacktabFocusReason);
     } else if (type == QEvent::FocusOut) {
       ShowMapFocus(false);
-    } else if (type == QEvent::ShortcutOverride &&
-               IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
-      // Its text means nothing: the keys undo the map, not the typing.
-      return true;
     } else if (type == QEvent::KeyPress) {
       const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
                               {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
@@ -135,7 +138,8 @@ void TForm1::FormMouseMove(int x, int y) {
     Status.Panels[1]->setText(QString::number(hx));
     Status.Panels[2]->setText(QString::number(hy));
     QString text;
-    for (const std::string_view line : Document_.Map().Lines(hx, hy)) text += " " + Cp1251ToQString(line);
+    for (const std::string_view line : Document_.Map().Lines(hx, hy))
+      text += " " + Cp1251ToQString(line);
     Status.Panels[0]->setText(text);
   } else if (InMinimapClickArea(x, y)) {
     const TLocation m = MinimapPixelToLocation(View, x, y);

@@ -26,6 +26,7 @@ void TForm1::ConnectEditing() {
   connect(ToolBar.BitBtn4, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   Description.Memo1->installEventFilter(this);
   Edit1->installEventFilter(this);
+  Side.spRadiation->installEventFilter(this);
   // Controls that act on a press without taking the focus (see eventFilter).
   // The check lists take it, as a press on any list does.
   for (QWidget* control : ToolBar.Buttons()) control->installEventFilter(this);

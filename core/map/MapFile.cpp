@@ -343,6 +343,7 @@ class TMapFileReader {
       if (!plain) break;
       lines.data_ = cur + 2;
       lines.size_ = static_cast<uint32_t>(n);
+      lines.capacity_ = 0;  // packed, even where a cleared list left its array
       if (IsPortal(pos)) {
         // The lengths are known: no need to measure the lines again.
         std::string_view views[kSmallBlock];
@@ -424,6 +425,7 @@ class TMapFileReader {
     if (count == 0) return ok;
     if (packed) {
       lines.data_ = const_cast<char*>(texts[0]);
+      lines.capacity_ = 0;  // packed, even where a cleared list left its array
     } else {
       map_.Grow(lines, static_cast<size_t>(count));
       for (int j = 0; j < count; ++j) lines.Items()[j] = std::string_view(texts[j], lengths[j]);

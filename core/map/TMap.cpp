@@ -117,6 +117,32 @@ void TMap::KeepLines(int x, int y, size_t n) {
   lines.size_ = static_cast<uint32_t>(n);
 }
 
+void TMap::CompactLines() {
+  TTextArena oldText, oldLists;
+  oldText.Swap(textArena_);
+  oldLists.Swap(listArena_);
+  for (TLines& lines : lines_) {
+    if (lines.empty()) {
+      lines = TLines();
+      continue;
+    }
+    size_t bytes = 0;
+    for (const std::string_view line : lines) bytes += line.size() + 1;
+    char* p = static_cast<char*>(textArena_.Allocate(bytes));
+    const TLines old = lines;
+    lines = TLines();
+    if (zeroBytes_) Grow(lines, old.size());  // a 0 byte in a line: no packed list can hold it
+    else lines.data_ = p;
+    for (const std::string_view line : old) {
+      std::copy(line.begin(), line.end(), p);
+      p[line.size()] = '\0';
+      if (zeroBytes_) lines.Items()[lines.size_] = std::string_view(p, line.size());
+      ++lines.size_;
+      p += line.size() + 1;
+    }
+  }
+}
+
 namespace {
 
 // Used among the links of one location, which all have the same source.

@@ -114,6 +114,12 @@ class TMap {
   // The memory that the text of the description lines takes, in bytes: what
   // a load or an edit kept, and what the arena could not use any more.
   size_t TextBytesInUse() const { return textArena_.BytesInUse(); }
+  // The same with the lists' arrays of views.
+  size_t LineBytesInUse() const { return textArena_.BytesInUse() + listArena_.BytesInUse(); }
+  // Copies every line into fresh memory, one list after the other, and lets
+  // go of the text of lines replaced since: edits and undone steps leave it
+  // behind, and it is kept until the map is cleared otherwise.
+  void CompactLines();
 
   // Raw bytes of an in-range index pair, for the file formats and the minimap.
   uint8_t GroundByte(int x, int y) const { return ground_[CellIndex(x, y)]; }

@@ -50,6 +50,12 @@ void TMapPatch::ApplyTo(TMap& map) const {
   });
 }
 
+void TMapPatch::ShrinkToFit() {
+  cells_.shrink_to_fit();
+  lists_.shrink_to_fit();
+  text_.shrink_to_fit();
+}
+
 size_t TMapPatch::MemoryBytes() const {
   return sizeof *this + cells_.capacity() * sizeof(TCellState) +
          lists_.capacity() * sizeof(TLinesState) + text_.capacity();

@@ -64,6 +64,8 @@ class TMapPatch {
   }
 
   bool operator==(const TMapPatch&) const = default;
+  // Gives back what the patch took in memory beyond what it holds.
+  void ShrinkToFit();
   bool Empty() const { return cells_.empty() && lists_.empty(); }
   // What the patch takes in memory.
   size_t MemoryBytes() const;

@@ -123,5 +123,24 @@ TEST(MapMerge, ModifiedOnlyWhenSomethingChanged) {
   }
 }
 
+// A description emptied in the editor leaves its list's room behind; lines
+// merged there later must be read as lines, not as that room.
+TEST(MapMerge, LinesMergedWhereADescriptionWasEmptied) {
+  TTempDir dir;
+  TMap theirs;
+  for (int y = 0; y < 3; ++y) theirs.SetLines(4, y, {"one", "two"});  // packed, one block
+  theirs.SetLines(5, 5, std::vector<std::string>(40, "many"));  // more than a block holds
+  theirs.SetLines(5, 5, {"x1", "x2", "x3"});
+  Save(theirs, dir / "theirs.rqm");
+  TMap mine;
+  for (int y = 0; y < 3; ++y) mine.SetLines(4, y, {"old", "older", "oldest"});
+  mine.SetLines(5, 5, {"old"});
+  for (int y = 0; y < 3; ++y) mine.SetLines(4, y, {});
+  mine.KeepLines(5, 5, 0);  // as an undone merge does
+  MergeFiles(mine, {dir / "theirs.rqm"}, TMergeMode::Overlay);
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(mine.Lines(4, y), (Texts{"one", "two"}));
+  EXPECT_EQ(mine.Lines(5, 5), (Texts{"x1", "x2", "x3"}));
+}
+
 }  // namespace
 }  // namespace vr

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/map/TMap.h"
+#include "tests/TestLines.h"
 
 namespace vr {
 namespace {
@@ -242,6 +243,36 @@ TEST(PortalLinksTest, LongLineOfStrayBracketsIsOnePass) {
   map->AddLine(0, 0, "[3/4" + std::string(2'000'000, ']'));
   map->BuildPortalLinks();
   EXPECT_EQ(map->PortalLinks(), (std::vector<TPortalLink>{{0, 0, 1, 2}, {0, 0, 3, 4}}));
+}
+
+// Replaced lines stay in memory until the lines are compacted; then only
+// what the lists hold is kept, each list as it was.
+TEST(TMapLinesTest, CompactingKeepsEveryListAndLetsGoOfReplacedText) {
+  for (const bool zeroByte : {false, true}) {
+    TMap m;
+    const std::string big(1000, 'q');
+    for (int round = 0; round < 50; ++round)
+      for (int x = -180; x <= 180; x += 10) m.SetLines(x, 180, {big, "r" + std::to_string(round)});
+    m.SetLines(3, 3, {"", "b", ""});
+    m.SetLines(4, 4, {"gone"});
+    m.KeepLines(4, 4, 0);
+    m.SetLines(5, 5, {"a", "b", "c"});
+    m.KeepLines(5, 5, 2);
+    if (zeroByte) m.AddLine(6, 6, std::string_view("a\0b", 3));
+    const size_t before = m.LineBytesInUse();
+    m.CompactLines();
+    EXPECT_LT(m.LineBytesInUse() * 20, before) << zeroByte;
+    for (int x = -180; x <= 180; x += 10)
+      EXPECT_EQ(m.Lines(x, 180), (Texts{big, "r49"})) << x;
+    EXPECT_EQ(m.Lines(3, 3), (Texts{"", "b", ""}));
+    EXPECT_TRUE(m.Lines(4, 4).empty());
+    EXPECT_EQ(m.Lines(5, 5), (Texts{"a", "b"}));
+    if (zeroByte) {
+      EXPECT_EQ(m.Lines(6, 6), (Texts{std::string_view("a\0b", 3)}));
+    }
+    m.AddLine(5, 5, "d");  // a compacted list still takes more
+    EXPECT_EQ(m.Lines(5, 5), (Texts{"a", "b", "d"}));
+  }
 }
 
 }  // namespace

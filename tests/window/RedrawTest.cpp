@@ -85,6 +85,18 @@ TEST_F(RedrawTest, TheSurfaceAfterEachActionIsAFullRedraw) {
          dialogs.openAnswers = {{QString::fromStdString(OtherMap())}};
          QTest::mouseClick(form->ToolBar.BitBtn1, Qt::LeftButton);
        }},
+      {"merge undone", [&] { QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier); }},
+      {"merge redone", [&] { QTest::keyClick(form->Edit1, Qt::Key_Y, Qt::ControlModifier); }},
+      {"road checked, then undone",
+       [&] {
+         form->Side.CheckListBox1->SetChecked(0, true);
+         QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+       }},
+      {"mark, undone from the menu",
+       [&] {
+         QTest::mouseClick(form->Description.Panel7, Qt::LeftButton);
+         form->undo1->trigger();
+       }},
   };
   for (const Case& c : cases) {
     c.act();
