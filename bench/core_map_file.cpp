@@ -162,6 +162,15 @@ class TNoSyncFileSystem final : public vr::TFileSystem {
     return local_.Rename(from, to, error);
   }
   void Remove(const std::string& path) override { local_.Remove(path); }
+  std::unique_ptr<vr::TWriteFile> OpenAppend(const std::string& path, bool create,
+                                             vr::Utf8& error) override {
+    return local_.OpenAppend(path, create, error);
+  }
+  bool Link(const std::string& from, const std::string& to, vr::Utf8& error) override {
+    return local_.Link(from, to, error);
+  }
+  void SyncFolderOf(const std::string&) override {}
+  void RemoveSaveLeftovers(const std::string& target) override { local_.RemoveSaveLeftovers(target); }
 
  private:
   class TNoSyncFile final : public vr::TWriteFile {

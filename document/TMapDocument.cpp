@@ -21,11 +21,18 @@ uint64_t RadiationKey(int x, int y) {
 
 }  // namespace
 
-TMapDocument::TMapDocument(TFileSystem& files) : files_(files), map_(std::make_unique<TMap>()) {
+TMapDocument::TMapDocument(TFileSystem& files)
+    : files_(files), map_(std::make_unique<TMap>()), journal_(files) {
   TrimLines();
 }
 
 void TMapDocument::Announce(const TChangeNotice& notice) { emit Changed(notice); }
+
+void TMapDocument::Journal(const TMapPatch& state, bool wholeMap) {
+  if (!Modified()) return journal_.Remove();
+  if (const std::optional<Utf8> stopped = journal_.Append(state, wholeMap))
+    emit JournalStopped(*stopped);
+}
 
 void TMapDocument::TrimLines() {
   // Rarely: each copy at least doubles what the lines may take before the
@@ -56,6 +63,7 @@ void TMapDocument::EditLocation(int x, int y, const std::string& what, TChange c
   const TChangeNotice notice = step.Notice;
   history_.Push(std::move(step));
   TrimLines();
+  Journal(history_.NextUndo()->After);
   Announce(notice);
 }
 
@@ -158,6 +166,7 @@ TMergeResult TMapDocument::Merge(const std::vector<std::string>& files, TMergeMo
   history_.Push(std::move(step));
   history_.CloseMerge();
   TrimLines();
+  Journal(history_.NextUndo()->After);
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;
 }
@@ -169,14 +178,64 @@ TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
   if (map_->Modified) history_.LoseClean();
   compactAt_ = 0;
   TrimLines();
+  if (Settings.FileName == path) {
+    // The map is what its file gives: the journal begins anew from it.
+    journal_.Restart(path, TFileIdentity::Of(files_, path));
+  } else {
+    // An import, which no file holds: the journal of the map's file takes it
+    // as a whole.
+    journal_.Remove();
+    Journal(WholeMapPatch(*map_), /*wholeMap=*/true);
+  }
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;
 }
 
 TSaveResult TMapDocument::Save(const std::string& path) {
   const TSaveResult saved = map_->SaveToFile(path, Settings.FileName, files_);
-  if (saved.saved) history_.SetClean();
+  if (!saved.saved) return saved;  // the journal keeps the edits
+  history_.SetClean();
+  journal_.Restart(path, TFileIdentity::Of(files_, path));
   return saved;
+}
+
+std::optional<TLoadResult> TMapDocument::OpenStartUpMap(const std::string& path, bool named) {
+  if (path.empty()) return std::nullopt;
+  files_.RemoveSaveLeftovers(path);
+  files_.RemoveSaveLeftovers(JournalName(path));
+  std::optional<TLoadResult> result;
+  if (named || files_.Exists(path)) {
+    result = LoadWholeMap(path);
+    if (result->recognised) return result;
+  }
+  // The map is empty, and a start with the same file gives the same.
+  journal_.Restart(path, TFileIdentity::Of(files_, path));
+  return result;
+}
+
+TJournalContents TMapDocument::FindJournal() const {
+  if (journal_.Path().empty()) return TJournalContents{};
+  return ReadMapJournal(files_, journal_.Path());
+}
+
+bool TMapDocument::JournalBelongsToTheMap(const TJournalContents& found) const {
+  return journal_.Accepts(found);
+}
+
+std::optional<Utf8> TMapDocument::Recover(const TJournalContents& found) {
+  TMapStep step;
+  TReplayedJournal replayed = ReplayJournal(*map_, found.Records);
+  step.Before = std::move(replayed.Before);
+  step.After = std::move(replayed.After);
+  step.Text = "восстановление изменений";
+  step.Notice = TChangeNotice{TChange::WholeMap, std::nullopt, false};
+  step.RebuildsLinks = true;
+  history_.Push(std::move(step));
+  history_.CloseMerge();
+  TrimLines();
+  std::optional<Utf8> stopped = journal_.TakeOver(history_.NextUndo()->After);
+  Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
+  return stopped;
 }
 
 void TMapDocument::Undo() {
@@ -185,6 +244,7 @@ void TMapDocument::Undo() {
   step.Before.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
   TrimLines();
+  Journal(step.Before);
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;
   Announce(notice);
@@ -196,6 +256,7 @@ void TMapDocument::Redo() {
   step.After.ApplyTo(*map_);
   if (step.RebuildsLinks) map_->BuildPortalLinks();
   TrimLines();
+  Journal(step.After);
   TChangeNotice notice = step.Notice;
   notice.FromHistory = true;
   Announce(notice);

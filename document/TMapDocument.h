@@ -10,6 +10,7 @@
 #include "core/base/FileLayer.h"
 #include "core/base/Text.h"
 #include "core/map/TMap.h"
+#include "core/map/TMapJournal.h"
 #include "core/rules/MapMerge.h"
 #include "core/rules/TRouteSearch.h"
 #include "document/TChange.h"
@@ -22,7 +23,8 @@ namespace vr {
 // here, as a step that can be undone, and every change of the map, the view,
 // the settings or the route is announced through `Changed`, which the window
 // redraws from. The map counts as modified exactly while the history is not
-// at the point of the last save or load.
+// at the point of the last save or load; meanwhile every step goes to the
+// journal beside the map file before it is announced.
 class TMapDocument final : public QObject {
   Q_OBJECT
 
@@ -60,6 +62,24 @@ class TMapDocument final : public QObject {
   // point only when the file was written.
   TSaveResult Save(const std::string& path);
 
+  // At start-up: the map file `path`, after the files that saves of it
+  // killed part-way left behind were removed. A file that is not there is
+  // read (and said so) only when `named`: a file the user named.
+  std::optional<TLoadResult> OpenStartUpMap(const std::string& path, bool named);
+  // The journal that a run which ended without saving left beside the map
+  // file, and what to do with it: replay it as one step and go on with it,
+  // put it aside, or leave it (it is not this map file's).
+  TJournalContents FindJournal() const;
+  bool JournalBelongsToTheMap(const TJournalContents& found) const;
+  // Returns why the journal cannot go on, when it cannot: the start-up,
+  // which draws everything once, hears no signal.
+  std::optional<Utf8> Recover(const TJournalContents& found);
+  std::optional<Utf8> SetJournalAside() { return journal_.SetAside(); }
+  void LeaveJournal() { journal_.Leave(); }
+  const std::string& JournalPath() const { return journal_.Path(); }
+  // The edits are given up (the window closes without saving them).
+  void DiscardEdits() { journal_.Remove(); }
+
   void Undo();
   void Redo();
 
@@ -73,6 +93,8 @@ class TMapDocument final : public QObject {
 
  signals:
   void Changed(const vr::TChangeNotice& notice);
+  // The journal stopped being written, and why: said once.
+  void JournalStopped(const vr::Utf8& message);
 
  private:
   // Runs `edit` on location (x, y) and keeps it as a step named `what`,
@@ -82,6 +104,9 @@ class TMapDocument final : public QObject {
   void EditLocation(int x, int y, const std::string& what, TChange change, bool lines,
                     uint64_t mergeKey, bool rebuildsLinks, TEdit edit);
   void Announce(const TChangeNotice& notice);
+  // The state a step just done left, to the journal; or the journal goes
+  // when the step took the map back to its file.
+  void Journal(const TMapPatch& state, bool wholeMap = false);
   // Lets go of the text of replaced lines once it is as large as the
   // text in use: an undone merge and its redo leave a map's worth each time.
   void TrimLines();
@@ -89,6 +114,7 @@ class TMapDocument final : public QObject {
   TFileSystem& files_;
   std::unique_ptr<TMap> map_;
   TMapHistory history_;
+  TMapJournal journal_;
   // What the lines may take before TrimLines copies them; 0 until the map
   // is measured after a load.
   size_t compactAt_ = 0;

@@ -74,6 +74,29 @@ class TMemoryFileSystem final : public TFileSystem {
 
   void Remove(const std::string& path) override { Files.erase(path); }
 
+  std::unique_ptr<TWriteFile> OpenAppend(const std::string& path, bool create,
+                                         Utf8& error) override {
+    if (create == Exists(path)) {
+      error = u8"Cannot open file \"" + PathToUtf8(path) + u8"\". " +
+              (create ? u8"File exists" : u8"No such file or directory");
+      return nullptr;
+    }
+    Files[path];
+    return std::make_unique<TMemWriteFile>(*this, path);
+  }
+
+  // A copy: no file here is ever written in place after it was closed.
+  bool Link(const std::string& from, const std::string& to, Utf8& error) override {
+    if (!Exists(from) || Exists(to)) {
+      error = u8"Cannot create file \"" + PathToUtf8(to) + u8"\". File exists";
+      return false;
+    }
+    Files[to] = Files[from];
+    return true;
+  }
+  void SyncFolderOf(const std::string&) override {}
+  void RemoveSaveLeftovers(const std::string&) override {}
+
   size_t WriteChunk() const override { return Chunk; }
 
  private:

@@ -115,6 +115,88 @@ write(T, "empty_value.cfg", "CurrentY=\n")
 write(T, "empty.cfg", "")
 
 
+# --- journal_load ---------------------------------------------------------
+# The journal of unsaved edits: a 32-byte beginning, then records of a
+# length, a hash and a body. The hash is the program's THash64.
+M64 = (1 << 64) - 1
+P1, P2, P3, P4, P5 = (0x9E3779B185EBCA87, 0xC2B2AE3D27D4EB4F, 0x165667B19E3779F9,
+                      0x85EBCA77C2B2AE63, 0x27D4EB2F165667C5)
+
+
+def rotl(v, r):
+    return ((v << r) | (v >> (64 - r))) & M64
+
+
+def round64(lane, word):
+    return rotl((lane + word * P2) & M64, 31) * P1 & M64
+
+
+def hash64(data):
+    lanes = [0x60EA27EEADC0B5D6, 0xC2B2AE3D27D4EB4F, 0, 0x61C8864E7A143579]
+    n = len(data)
+    stripes = n // 32
+    for s in range(stripes):
+        for i in range(4):
+            word = int.from_bytes(data[32 * s + 8 * i:32 * s + 8 * i + 8], "little")
+            lanes[i] = round64(lanes[i], word)
+    if n >= 32:
+        h = (rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18)) & M64
+        for lane in lanes:
+            h = ((h ^ round64(0, lane)) * P1 + P4) & M64
+    else:
+        h = (lanes[2] + P5) & M64
+    h = (h + n) & M64
+    rest = data[32 * stripes:]
+    while len(rest) >= 8:
+        h = (rotl(h ^ round64(0, int.from_bytes(rest[:8], "little")), 27) * P1 + P4) & M64
+        rest = rest[8:]
+    if len(rest) >= 4:
+        h = (rotl(h ^ (int.from_bytes(rest[:4], "little") * P1 & M64), 23) * P2 + P3) & M64
+        rest = rest[4:]
+    for b in rest:
+        h = rotl(h ^ (b * P5 & M64), 11) * P1 & M64
+    h ^= h >> 33
+    h = h * P2 & M64
+    h ^= h >> 29
+    h = h * P3 & M64
+    h ^= h >> 32
+    return h
+
+
+def journal_header(exists=True, length=1234, file_hash=0x0123456789ABCDEF):
+    head = b"RQMJ" + bytes([1, 1 if exists else 0, 0, 0])
+    head += length.to_bytes(8, "little") + file_hash.to_bytes(8, "little")
+    return head + hash64(head).to_bytes(8, "little")
+
+
+def journal_record(cells=(), lists=(), whole=False):
+    """cells: [(x, y, g, s, t)], lists: [(x, y, keep, [bytes, ...])]"""
+    body = bytes([1 if whole else 0]) + len(cells).to_bytes(4, "little")
+    for x, y, g, s2, t in cells:
+        body += x.to_bytes(2, "little", signed=True) + y.to_bytes(2, "little", signed=True)
+        body += bytes([g, s2, t])
+    body += len(lists).to_bytes(4, "little")
+    for x, y, keep, lines in lists:
+        body += x.to_bytes(2, "little", signed=True) + y.to_bytes(2, "little", signed=True)
+        body += keep.to_bytes(4, "little") + len(lines).to_bytes(4, "little")
+        for line in lines:
+            body += len(line).to_bytes(4, "little") + line
+    return len(body).to_bytes(4, "little") + hash64(body).to_bytes(8, "little") + body
+
+
+T = "journal_load"
+edits = (journal_record([(3, 4, 0x81, 0, 0x50)])
+         + journal_record([(-180, 180, 0xFF, 0x3F, 0xF0)], [(180, -180, 0, [b"corner"])])
+         + journal_record([], [(0, 0, 2, ["портал [1/2]".encode("cp1251"), b""])]))
+write(T, "edits.journal", journal_header() + edits)
+write(T, "no_map_file.journal", journal_header(False, 0, 0) + journal_record([(1, 1, 0x82, 0, 0)]))
+write(T, "whole_map.journal", journal_header() + journal_record(
+    [(x, 5, 0x80 | x % 4, 0, 0) for x in range(-20, 20)],
+    [(7, 7, 0, [b"imported [3/3]", b"x" * 200])], whole=True) + edits)
+write(T, "cut.journal", (journal_header() + edits)[:-5])
+write(T, "header_only.journal", journal_header())
+write(T, "not_a_journal.journal", b"RQM\x01" + bytes(40))
+
 # --- regressions ------------------------------------------------------------
 # Inputs that showed a fault; the replay tests run them (with a time limit).
 def write_regression(target, name, data):

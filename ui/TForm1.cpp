@@ -31,6 +31,8 @@ TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, std::string startFile, QWi
   BuildPopupMenu();
   connect(&Document_, &TMapDocument::Changed, this,
           qOverload<const TChangeNotice&>(&TForm1::Redraw));
+  connect(&Document_, &TMapDocument::JournalStopped, this,
+          [this](const Utf8& message) { ShowStatusMessage(Status, ToQString(message)); });
   setMouseTracking(true);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -109,6 +111,7 @@ bool TForm1::FormClose() {
   // elsewhere. "Отмена" keeps the program open, as for a user who sees a
   // file name there that is not the one meant.
   if (!SaveBeforeReplacing()) return false;
+  Document_.DiscardEdits();
   Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
   Timer1.stop();
   return true;

@@ -206,12 +206,17 @@ class TForm1 : public QWidget {
   // Before the map is replaced or the program closes: asks whether to save
   // a modified map; false when the user cancels, or when saving failed.
   bool SaveBeforeReplacing();
+  // A journal of edits that a run which ended without saving left beside
+  // the map file: offered back, put aside, or left alone when it belongs to
+  // another state of the file.
+  void OfferRecovery();
 
   // The map the window opens with: the start file, else config.cfg's.
   void LoadStartMap();
-  // Loads a whole map file as the load command does; false when the map
-  // stayed as it was.
-  bool LoadMapFile(const std::string& path);
+  // Loads a whole map file as the load command does, and offers back the
+  // edits a run that ended without saving it left; false when the map stayed
+  // as it was.
+  bool OpenStartUpMap(const std::string& path, bool named);
 
   void BuildControls();
   // Each tool-strip button to its command.

@@ -68,6 +68,8 @@ void TForm1::BitBtn3Click() {
   if (!result.recognised) return;
   ShowRouteTime(std::nullopt);  // the new map has no route
   ShowStatusMessage(Status, QString());
+  // An import leaves the map's file as it was, and its journal is this run's.
+  if (Settings.FileName == path) OfferRecovery();
 }
 
 void TForm1::BitBtn1Click() { MergeCommand(TMergeMode::Overlay); }

@@ -12,23 +12,26 @@ void TForm1::LoadStartMap() {
   // that cannot be read is said so, and config.cfg's map opens instead.
   if (!StartFile_.empty()) {
     if (const auto problem = MapPathProblem(StartFile_)) Report(*problem);
-    else if (LoadMapFile(StartFile_)) return;
+    else if (OpenStartUpMap(StartFile_, true)) return;
     if (StartFile_ == Settings.FileName) return;  // said once is enough
   }
-  if (!Settings.FileName.empty() && Files_.Exists(Settings.FileName))
-    LoadMapFile(Settings.FileName);
+  OpenStartUpMap(Settings.FileName, false);
 }
 
-bool TForm1::LoadMapFile(const std::string& path) {
+bool TForm1::OpenStartUpMap(const std::string& path, bool named) {
   // As the load command: a file this program cannot read, or of a later
   // version, is said so, and its name stays so that a save asks first.
   // `path` is copied: the load changes the current map file's name, which
   // it may be.
   const std::string file = path;
-  const TLoadResult result = Document_.LoadWholeMap(file);
-  KnownFiles_.Loaded(file, result.recognised, Files_);
-  Report(result.message);
-  return result.recognised;
+  const std::optional<TLoadResult> result = Document_.OpenStartUpMap(file, named);
+  if (result) {
+    KnownFiles_.Loaded(file, result->recognised, Files_);
+    Report(result->message);
+  }
+  // An import leaves the map's file as it was, and its journal is this run's.
+  if (Settings.FileName == file) OfferRecovery();
+  return result && result->recognised;
 }
 
 }  // namespace vr

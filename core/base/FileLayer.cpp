@@ -1,6 +1,8 @@
 #include "core/base/FileLayer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,9 @@
 
 namespace vr {
 namespace {
+
+// What SavingName puts between the target's name and the process number.
+constexpr const char* kSavingSuffix = ".saving-";
 
 Utf8 ErrnoText(int err) { return U8(std::strerror(err)); }
 
@@ -42,9 +47,14 @@ class TLocalReadFile final : public TReadFile {
   std::string path_;
 };
 
+// Whether Flush waits for everything of the file, or only for what reading
+// its bytes back needs.
+enum class TSync { All, Data };
+
 class TLocalWriteFile final : public TWriteFile {
  public:
-  TLocalWriteFile(int fd, std::string target) : fd_(fd), target_(std::move(target)) {}
+  TLocalWriteFile(int fd, std::string target, TSync sync = TSync::All)
+      : fd_(fd), target_(std::move(target)), sync_(sync) {}
   ~TLocalWriteFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -62,7 +72,8 @@ class TLocalWriteFile final : public TWriteFile {
     return true;
   }
   bool Flush(Utf8& error) override {
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    const int r = sync_ == TSync::Data ? ::fdatasync(fd_) : ::fsync(fd_);
+    if (r != 0 && errno != EINVAL && errno != EROFS) {
       error = FileMessage(u8"Write error on file", target_, errno);
       return false;
     }
@@ -81,6 +92,7 @@ class TLocalWriteFile final : public TWriteFile {
  private:
   int fd_;
   std::string target_;
+  TSync sync_;
 };
 
 std::string DirectoryOf(const std::string& path) {
@@ -89,6 +101,8 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+std::string ResolveLink(std::string path);
 
 class TLocalFileSystem final : public TFileSystem {
  public:
@@ -163,16 +177,19 @@ class TLocalFileSystem final : public TFileSystem {
       ::umask(mask);
       mode = 0666 & ~mask;
     }
-    std::string templ = DirectoryOf(target) + "/.virer-XXXXXX";
-    const int fd = ::mkstemp(templ.data());
+    const std::string temp = SavingName(target);
+    // A file of that name is what a process with this one's number left:
+    // no save of this process runs while another begins.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       error = FileMessage(u8"Cannot create file", target, errno);
       return nullptr;
     }
-    // mkstemp made it 0600. A file system without modes refuses the change,
-    // which costs nothing but the mode.
+    // Created 0600 so that no one reads a half-written map. A file system
+    // without modes refuses the change, which costs nothing but the mode.
     ::fchmod(fd, mode);
-    tempPath = templ;
+    tempPath = temp;
     return std::make_unique<TLocalWriteFile>(fd, target);
   }
 
@@ -185,6 +202,81 @@ class TLocalFileSystem final : public TFileSystem {
   }
 
   void Remove(const std::string& path) override { ::unlink(path.c_str()); }
+
+  std::unique_ptr<TWriteFile> OpenAppend(const std::string& path, bool create,
+                                         Utf8& error) override {
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT | O_EXCL : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+      error = FileMessage(u8"Cannot open file", path, errno);
+      return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      error = NotRegularMessage(u8"Cannot open file", path);
+      return nullptr;
+    }
+    return std::make_unique<TLocalWriteFile>(fd, path, TSync::Data);
+  }
+
+  bool Link(const std::string& from, const std::string& to, Utf8& error) override {
+    if (::link(from.c_str(), to.c_str()) != 0) {
+      error = FileMessage(u8"Cannot create file", to, errno);
+      return false;
+    }
+    return true;
+  }
+
+  void SyncFolderOf(const std::string& path) override {
+    const int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+  }
+
+  void RemoveSaveLeftovers(const std::string& target) override {
+    // A save writes beside the file a link leads to.
+    const std::string file = ResolveLink(target);
+    DIR* dir = ::opendir(DirectoryOf(file).c_str());
+    if (dir == nullptr) return;
+    const std::string names[2] = {NameOf(file), NameOf(PreviousFileName(file))};
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view found = entry->d_name;
+      for (const std::string& of : names) {
+        const std::optional<pid_t> pid = SavingProcess(found, of);
+        // This process saves nothing yet: a file with its number was left
+        // by an earlier one that had the same.
+        if (pid && (*pid == ::getpid() || !ProcessRuns(*pid)))
+          ::unlinkat(::dirfd(dir), entry->d_name, 0);
+      }
+    }
+    ::closedir(dir);
+  }
+
+ private:
+  static std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+
+  // The process whose save of `of` a temporary file named `found` belongs
+  // to: `of` followed by the suffix of SavingName and a number.
+  static std::optional<pid_t> SavingProcess(std::string_view found, const std::string& of) {
+    const std::string prefix = of + kSavingSuffix;
+    if (found.size() <= prefix.size() || found.substr(0, prefix.size()) != prefix) return std::nullopt;
+    const std::string_view digits = found.substr(prefix.size());
+    if (digits.size() > 9 || digits.front() == '0') return std::nullopt;
+    pid_t pid = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      pid = pid * 10 + (c - '0');
+    }
+    return pid;
+  }
+
+  // A process that runs under another user still runs.
+  static bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 };
 
 // A link is followed so that the file it points to is written, not the link
@@ -204,6 +296,12 @@ std::string ResolveLink(std::string path) {
 }
 
 }  // namespace
+
+std::string SavingName(const std::string& target) {
+  return target + kSavingSuffix + std::to_string(::getpid());
+}
+
+std::string PreviousFileName(const std::string& target) { return target + ".bak"; }
 
 TFileSystem& LocalFileSystem() {
   static TLocalFileSystem fs;  // stateless
@@ -277,8 +375,8 @@ bool TByteReader::GetLine(std::string& line, Utf8& error, size_t limit) {
   return line.size() <= limit || tooLong();
 }
 
-TSafeWriter::TSafeWriter(TFileSystem& fs, std::string target)
-    : fs_(fs), target_(ResolveLink(target)), buf_(fs.WriteChunk(), '\0') {}
+TSafeWriter::TSafeWriter(TFileSystem& fs, std::string target, TPrevious previous)
+    : fs_(fs), target_(ResolveLink(target)), previous_(previous), buf_(fs.WriteChunk(), '\0') {}
 
 TSafeWriter::~TSafeWriter() {
   if (!committed_ && !temp_.empty()) {
@@ -314,8 +412,37 @@ bool TSafeWriter::Drain(Utf8& error) {
 bool TSafeWriter::Commit(Utf8& error) {
   if (!Drain(error) || !file_->Flush(error) || !file_->Close(error)) return false;
   file_.reset();
-  if (!fs_.Rename(temp_, target_, error)) return false;
+  // The file being replaced gets a second name first, which becomes the
+  // previous file only once the new file is in place: a save that fails
+  // leaves the previous file as it was, and the bytes of the file replaced
+  // are never written again.
+  const std::string previous = PreviousFileName(target_);
+  std::string held;
+  bool renamed = false;  // no hard links here: the file replaced was renamed
+  if (previous_ == TPrevious::Keep && fs_.Exists(target_)) {
+    held = SavingName(previous);
+    fs_.Remove(held);  // left by an earlier process with this one's number
+    Utf8 noLink;
+    if (!fs_.Link(target_, held, noLink)) {
+      held.clear();
+      if (!fs_.Rename(target_, previous, error)) return false;
+      renamed = true;
+    }
+  }
+  if (!fs_.Rename(temp_, target_, error)) {
+    if (!held.empty()) fs_.Remove(held);
+    Utf8 ignored;
+    if (renamed) fs_.Rename(previous, target_, ignored);
+    return false;
+  }
   committed_ = true;
+  Utf8 ignored;
+  // The new file is saved; a previous file that cannot be kept is no reason
+  // to say otherwise.
+  if (!held.empty() && !fs_.Rename(held, previous, ignored)) fs_.Remove(held);
+  // Whatever is done after a save (a journal removed) must not outlive the
+  // new file's name in a power cut.
+  fs_.SyncFolderOf(target_);
   return true;
 }
 

@@ -44,7 +44,8 @@ class TWriteFile {
  public:
   virtual ~TWriteFile() = default;
   virtual bool Write(const char* buf, size_t n, Utf8& error) = 0;
-  // Makes the written bytes durable before the file replaces another.
+  // Makes the written bytes durable: before the file replaces another, or
+  // before what was appended to it may be relied on.
   virtual bool Flush(Utf8& error) = 0;
   virtual bool Close(Utf8& error) = 0;
 };
@@ -68,16 +69,40 @@ class TFileSystem {
   virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, Utf8& error) = 0;
   // The stamp of the file the path leads to; nothing when there is none.
   virtual std::optional<TFileStamp> Stamp(const std::string& path) const = 0;
-  // Creates a new, empty file beside `target`; its name is returned in
-  // tempPath. Fails when `target` exists but may not be written: the
-  // rename would replace it anyway.
+  // Creates a new, empty file beside `target`, named SavingName(target) on
+  // this machine's file system; its name is returned in tempPath. Fails
+  // when `target` exists but may not be written: the rename would replace
+  // it anyway.
   virtual std::unique_ptr<TWriteFile> CreateTemp(const std::string& target,
                                                  std::string& tempPath, Utf8& error) = 0;
   virtual bool Rename(const std::string& from, const std::string& to, Utf8& error) = 0;
   virtual void Remove(const std::string& path) = 0;
   // Writers collect this many bytes before each Write call.
   virtual size_t WriteChunk() const { return 1 << 16; }
+
+  // Opens a file for adding bytes at its end; its Flush makes only what is
+  // needed to read them back durable (fdatasync). With `create` the file
+  // must not exist yet: a file that someone else keeps there is never
+  // written into. Without it, the file must exist.
+  virtual std::unique_ptr<TWriteFile> OpenAppend(const std::string& path, bool create,
+                                                 Utf8& error) = 0;
+  // A second name `to` for the file `from`; `to` must not exist. Fails
+  // where the file system has no hard links.
+  virtual bool Link(const std::string& from, const std::string& to, Utf8& error) = 0;
+  // Makes the names created, renamed or removed in the folder of `path`
+  // durable. A file system that cannot is taken as having done it.
+  virtual void SyncFolderOf(const std::string& path) = 0;
+  // Removes what saves of `target` killed part-way left behind: the
+  // temporary files of `target` and of its previous file (SavingName) whose
+  // process no longer runs. Nothing else.
+  virtual void RemoveSaveLeftovers(const std::string& target) = 0;
 };
+
+// The name of the file a save of `target` by this process writes before it
+// takes the target's place: which file and which process it belongs to.
+std::string SavingName(const std::string& target);
+// Where the previous file of `target` is kept when a save replaces it.
+std::string PreviousFileName(const std::string& target);
 
 // The machine's own file system.
 TFileSystem& LocalFileSystem();
@@ -121,12 +146,16 @@ class TByteReader {
   size_t len_ = 0;
 };
 
+// Whether a save keeps the file it replaces, as PreviousFileName.
+enum class TPrevious { Drop, Keep };
+
 // Writes a whole file safely: the bytes go to a temporary file beside the
 // target, which replaces the target only after everything was written and
-// flushed. On any failure the target is left exactly as it was.
+// flushed. On any failure the target, and its previous file, are left
+// exactly as they were.
 class TSafeWriter {
  public:
-  TSafeWriter(TFileSystem& fs, std::string target);
+  TSafeWriter(TFileSystem& fs, std::string target, TPrevious previous = TPrevious::Drop);
   ~TSafeWriter();
   bool Open(Utf8& error);
   bool Put(const char* p, size_t n, Utf8& error) {
@@ -145,6 +174,7 @@ class TSafeWriter {
   bool Drain(Utf8& error);
   TFileSystem& fs_;
   std::string target_;
+  TPrevious previous_;
   std::string temp_;
   std::unique_ptr<TWriteFile> file_;
   std::string buf_;

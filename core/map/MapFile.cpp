@@ -148,7 +148,7 @@ class TMapFileWriter {
 TSaveResult TMap::SaveToFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
   TSaveResult result;
   TMapFileWriter writer(*this);
-  TSafeWriter w(fs, name);
+  TSafeWriter w(fs, name, TPrevious::Keep);
   if (!w.Open(result.message) || !writer.Write(w, result.message) || !w.Commit(result.message))
     return result;
   result.saved = true;

@@ -49,6 +49,8 @@ class TMapPatch {
   // added. Portal links are the caller's to rebuild.
   void ApplyTo(TMap& map) const;
 
+  const std::vector<TCellState>& Cells() const { return cells_; }
+  const std::vector<TLinesState>& LineLists() const { return lists_; }
   // Calls `visit(state, lines)` for each line list, in order.
   template <class TVisit>
   void ForEachLines(TVisit visit) const {

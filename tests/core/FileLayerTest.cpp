@@ -165,8 +165,10 @@ TEST(FileLayer, SaveWritesThroughLinks) {
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
                           std::filesystem::directory_iterator()),
-            4)
+            5)
       << "no temporary file is left";
+  EXPECT_EQ(ReadAll(dir / "real/existing.rqm.bak"), "old")
+      << "the previous file is kept beside the file the link leads to";
 
   std::filesystem::create_symlink("loop2", dir / "loop1");
   std::filesystem::create_symlink("loop1", dir / "loop2");

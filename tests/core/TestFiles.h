@@ -52,17 +52,30 @@ class TStubFileSystem : public TFileSystem {
   }
   bool Rename(const std::string&, const std::string&, Utf8&) override { return false; }
   void Remove(const std::string&) override {}
+  std::unique_ptr<TWriteFile> OpenAppend(const std::string&, bool, Utf8&) override {
+    return nullptr;
+  }
+  bool Link(const std::string&, const std::string&, Utf8&) override { return false; }
+  void SyncFolderOf(const std::string&) override {}
+  void RemoveSaveLeftovers(const std::string&) override {}
 };
 
 // The machine's file system, except that one chosen step fails: the n-th
 // Read or Write call (counted from 1), the flush, the close or the rename.
 // Writes are handed down in small pieces so that a map makes many of them;
-// reads too, when readPiece is set.
+// reads too, when readPiece is set. Files opened for appending count their
+// own writes and have their own failures, so that a journal written beside
+// a save does not move the step a test makes fail.
 class TFaultyFileSystem final : public TFileSystem {
  public:
   int failWriteAt = 0;
   bool failFlush = false, failClose = false, failRename = false;
   int writes = 0;
+  bool failLink = false;
+  bool failOpenAppend = false;
+  int failAppendAt = 0;  // the n-th Write to a file opened for appending
+  bool failAppendFlush = false;
+  int appends = 0;
   int failReadAt = 0;
   size_t readPiece = 0;  // the most bytes one Read gives; 0: as asked
   int reads = 0;
@@ -99,6 +112,27 @@ class TFaultyFileSystem final : public TFileSystem {
   }
   void Remove(const std::string& path) override { LocalFileSystem().Remove(path); }
   size_t WriteChunk() const override { return 97; }
+  std::unique_ptr<TWriteFile> OpenAppend(const std::string& path, bool create,
+                                         Utf8& error) override {
+    if (failOpenAppend) {
+      error = u8"Cannot open file \"" + PathToUtf8(path) + u8"\". Read-only file system";
+      return nullptr;
+    }
+    auto inner = LocalFileSystem().OpenAppend(path, create, error);
+    if (!inner) return nullptr;
+    return std::make_unique<TAppendFile>(*this, std::move(inner));
+  }
+  bool Link(const std::string& from, const std::string& to, Utf8& error) override {
+    if (failLink) {
+      error = u8"Operation not permitted";
+      return false;
+    }
+    return LocalFileSystem().Link(from, to, error);
+  }
+  void SyncFolderOf(const std::string& path) override { LocalFileSystem().SyncFolderOf(path); }
+  void RemoveSaveLeftovers(const std::string& target) override {
+    LocalFileSystem().RemoveSaveLeftovers(target);
+  }
 
  private:
   class TReader final : public TReadFile {
@@ -145,6 +179,32 @@ class TFaultyFileSystem final : public TFileSystem {
       }
       return ok;
     }
+
+   private:
+    TFaultyFileSystem& fs_;
+    std::unique_ptr<TWriteFile> inner_;
+  };
+
+  class TAppendFile final : public TWriteFile {
+   public:
+    TAppendFile(TFaultyFileSystem& fs, std::unique_ptr<TWriteFile> inner)
+        : fs_(fs), inner_(std::move(inner)) {}
+    bool Write(const char* buf, size_t n, Utf8& error) override {
+      if (++fs_.appends == fs_.failAppendAt) {
+        inner_->Write(buf, n / 2, error);  // a part of it reached the disk
+        error = u8"No space left on device";
+        return false;
+      }
+      return inner_->Write(buf, n, error);
+    }
+    bool Flush(Utf8& error) override {
+      if (fs_.failAppendFlush) {
+        error = u8"Input/output error";
+        return false;
+      }
+      return inner_->Flush(error);
+    }
+    bool Close(Utf8& error) override { return inner_->Close(error); }
 
    private:
     TFaultyFileSystem& fs_;

@@ -113,7 +113,8 @@ TEST_F(FilesTest, SaveCancelledOrFailedChangesNothing) {
             "Cannot create file \"" + (work / "gone/world.rqm") + "\". No such file or directory");
   EXPECT_EQ(form->Settings.FileName, before);
   EXPECT_TRUE(modified());
-  EXPECT_EQ(work.dir.EntryCount(), 0);
+  EXPECT_EQ(work.dir.EntryCount(), 1) << "nothing but the journal of the edit";
+  EXPECT_TRUE(std::filesystem::exists(work / "map.rqm.journal"));
 }
 
 TEST_F(FilesTest, SaveTakesTheDescriptionBeingTyped) {
