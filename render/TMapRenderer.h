@@ -1,7 +1,6 @@
 #pragma once
 #include <QImage>
 #include <QRegion>
-#include <utility>
 
 #include "core/Settings.h"
 #include "core/TGeometry.h"
