@@ -1,7 +1,7 @@
 // Drawing the main window: the renderers draw the minimap panel and the main
 // map, the window places them on its surface, which paintEvent shows, and
 // draws its own edge round the map.
-#include <QPainter>
+#include <optional>
 
 #include "render/PixelOps.h"
 #include "render/TMapRenderer.h"
