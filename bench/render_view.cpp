@@ -18,7 +18,6 @@
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
 #include "render/TMinimapRenderer.h"
-#include "render/PixelOps.h"
 #include "render/TMinimapRulers.h"
 #include "render/TTarget.h"
 #include "render/TTerrainTiles.h"
@@ -71,10 +70,11 @@ struct TScene {
   TMinimapRenderer Minimap() const { return TMinimapRenderer(*map, settings, rulers); }
   TGeometry Geometry() const { return TGeometry(kClientWidth, kClientHeight, kScale, view); }
 
-  // As the window shows a part of the composed map.
-  void Show(QRect area) {
-    CopyRect(TConstPixels(imgPart), area.x(), area.y(), area.width(), area.height(),
-             TPixels(window), area.x() + kPanelWidth, area.y(), TCopy::Streaming);
+  // Drawn as the window draws it: the composed map, which the animation
+  // restores from, and the map at its place on the window.
+  void DrawMap(const TMapRenderer& r, QRect area) {
+    r.DrawMap(Geometry(), view, TWindowColors{}, area,
+              {TTarget{imgPart, {}}, TTarget{window, QPoint(kPanelWidth, 0)}});
   }
 };
 
@@ -97,38 +97,30 @@ void FillAndCopy(benchmark::State& state, int w, int h) {
   }
 }
 
-// The whole map composed, then shown on the window surface as the window
-// shows it.
 void BM_DrawMap(benchmark::State& state) {
   TScene& s = Scene();
   const TMapRenderer r = s.Map();
   const TGeometry g = s.Geometry();
-  const QRect whole(0, 0, g.W, g.H);
   for (auto _ : state) {
-    r.DrawMap(g, s.view, TWindowColors{}, whole, TTarget{s.imgPart, {}});
-    s.Show(whole);
+    s.DrawMap(r, QRect(0, 0, g.W, g.H));
     benchmark::DoNotOptimize(s.window.constBits());
   }
 }
 
 // One location's road switched on and off, with what the window redraws for
-// it: its cells on the main map, each shown on the window surface, and its
-// minimap pixel, shown on the panel.
+// it: its cells on the main map and its minimap pixel on the panel.
 void BM_RedrawOneLocation(benchmark::State& state) {
   TScene& s = Scene();
   const TMapRenderer map = s.Map();
   const TMinimapRenderer minimap = s.Minimap();
   const TGeometry g = s.Geometry();
-  map.DrawMap(g, s.view, TWindowColors{}, QRect(0, 0, g.W, g.H), TTarget{s.imgPart, {}});
+  s.DrawMap(map, QRect(0, 0, g.W, g.H));
   minimap.BuildMinimap(s.imgMini);
   const TLocation where{3, 4};
   s.view.MiniOriginX = s.view.MiniOriginY = 0;  // the location in the minimap window
   for (auto _ : state) {
     s.map->SetRoad(where.X, where.Y, !s.map->HasRoad(where.X, where.Y));
-    for (const QRect& r : TMapRenderer::LocationArea(g, where)) {
-      map.DrawMap(g, s.view, TWindowColors{}, r, TTarget{s.imgPart, {}});
-      s.Show(r);
-    }
+    for (const QRect& r : TMapRenderer::LocationArea(g, where)) s.DrawMap(map, r);
     if (minimap.RedrawLocation(s.imgMini, where))
       if (const std::optional<QPoint> pixel = TMinimapRenderer::PanelPixel(s.view, where))
         minimap.DrawMinimapPanel(g, s.view, TWindowColors{}, s.imgMini, QRect(*pixel, QSize(1, 1)),
@@ -156,8 +148,7 @@ void BM_AnimationTick(benchmark::State& state) {
     }
   const TMapRenderer r(*map, s.settings, s.tiles, s.sprites);
   TViewState view = s.view;
-  r.DrawMap(g, view, TWindowColors{}, QRect(0, 0, g.W, g.H), TTarget{s.imgPart, {}});
-  s.Show(QRect(0, 0, g.W, g.H));
+  s.DrawMap(r, QRect(0, 0, g.W, g.H));
   int32_t tick = 0;
   for (auto _ : state) {
     view.AnimTick = tick;  // even: every animated cell is drawn

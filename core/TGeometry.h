@@ -11,8 +11,8 @@ namespace vr {
 inline constexpr int kPanelWidth = 271;      // the side panel's width; the map image starts here
 inline constexpr int kLabelMarginLeft = 31;  // row labels
 inline constexpr int kLabelMarginTop = 19;   // column labels
-// The white edge drawn along the map's left side, inside the side panel's
-// last pixels.
+// The white edge that the window draws down the map's left side, over the
+// map picture's label margin.
 inline constexpr int kMapEdgeX = 276;
 // Presses on the main map count from here: the first pixels right of the
 // panel and the top label strip select nothing.

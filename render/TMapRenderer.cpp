@@ -186,21 +186,22 @@ TMapRenderer::TMapRenderer(const TMap& map, const TSettings& settings, const TTe
     : map_(map), settings_(settings), tiles_(tiles), sprites_(sprites) {}
 
 void TMapRenderer::DrawMap(const TGeometry& g, const TViewState& view,
-                           const TWindowColors& colors, QRect area, const TTarget& target) const {
-  if (!g.HasMapArea()) return;
-  EnsureDirect(target.Image);
-  area &= QRect(0, 0, g.W, g.H) & target.Image.rect().translated(-target.Origin);
-  if (area.isEmpty()) return;
-  target.Image.setDotsPerMeterX(kDotsPerMeter96Dpi);
-  target.Image.setDotsPerMeterY(kDotsPerMeter96Dpi);
+                           const TWindowColors& colors, QRect area,
+                           std::initializer_list<TTarget> targets) const {
+  area &= QRect(0, 0, g.W, g.H);
+  if (!g.HasMapArea() || area.isEmpty() || targets.size() == 0) return;
+  for (const TTarget& t : targets) {
+    EnsureDirect(t.Image);
+    t.Image.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    t.Image.setDotsPerMeterY(kDotsPerMeter96Dpi);
+  }
   const TSources src(tiles_, sprites_, map_, g);
 
   // Band by band in a buffer that stays in the cache, each band then streamed
-  // to the target: the band of the column labels, then one band per row of
+  // to the targets: the band of the column labels, then one band per row of
   // cells. Compose draws into a band whatever reaches it from the cells
   // around, so every pixel sees the same drawings in the same order as with
   // whole passes over the picture.
-  const TPixels out = TPixels::Placed(target.Image, target.Origin).Clipped(area);
   QImage buffer(area.width(), std::max(g.Scale, kLabelMarginTop), QImage::Format_RGB32);
   const auto band = [&](int top, int bottom) {
     TPixels img(buffer);
@@ -209,16 +210,28 @@ void TMapRenderer::DrawMap(const TGeometry& g, const TViewState& view,
     img.height = std::min(bottom, area.bottom() + 1) - img.top;
     if (img.height <= 0) return;
     Compose(img, src, g, colors.Background);
-    CopyRect(img, img.left, img.top, img.width, img.height, out, img.left, img.top,
-             TCopy::Streaming);
+    for (const TTarget& t : targets)
+      CopyRect(img, img.left, img.top, img.width, img.height,
+               TPixels::Placed(t.Image, t.Origin).Clipped(area), img.left, img.top,
+               TCopy::Streaming);
   };
   band(0, kLabelMarginTop);
   const TCellRange rows = CellsMeeting(g, area, 0);
   for (int y = rows.FirstRow; y <= rows.LastRow; ++y) band(g.CellY(y), g.CellY(y) + g.Scale);
 
-  DrawLabels(g, colors, area, target);
-  // The painter may have detached a shared image.
-  DrawHighlight(TPixels::Placed(target.Image, target.Origin).Clipped(area), g, view, colors);
+  // The labels and the highlight are painted on the first target only, and
+  // their pixels copied to the others.
+  const TTarget& first = *targets.begin();
+  QRegion painted = DrawLabels(g, colors, area, first);
+  // Taken after the painter, which may have detached a shared image.
+  const TPixels drawn = TPixels::Placed(first.Image, first.Origin).Clipped(area);
+  painted |= DrawHighlight(drawn, g, view, colors);
+  for (const TTarget& t : targets) {
+    if (&t == &first) continue;
+    const TPixels copy = TPixels::Placed(t.Image, t.Origin).Clipped(area);
+    for (const QRect& r : painted & area)
+      CopyRect(drawn, r.x(), r.y(), r.width(), r.height(), copy, r.x(), r.y());
+  }
 }
 
 QRegion TMapRenderer::LocationArea(const TGeometry& g, TLocation where) {
@@ -280,7 +293,8 @@ void TMapRenderer::DrawGrid(const TPixels& img, const TGeometry& g) const {
   // Horizontal lines on the last pixel row of the row above, across all
   // columns but the last drawn one.
   for (int y = g.Top; y <= g.Bottom + 1; ++y)
-    FillRect(img, kLabelMarginLeft, g.CellY(y) - 1, (g.Right - g.Left + 1) * s, 1, color);
+    if (g.CellY(y) - 1 >= img.top && g.CellY(y) - 1 < img.Bottom())
+      FillRect(img, kLabelMarginLeft, g.CellY(y) - 1, (g.Right - g.Left + 1) * s, 1, color);
   // Vertical lines on the last pixel column of each column's left neighbour,
   // from the first row down to the bottom of row Bottom; row by row, so that
   // every image row is visited once.
@@ -343,17 +357,18 @@ void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, cons
   if (cell.Mark() == 1) Blit(img, src.imgAsterisk, x0 + s - 11, y0 + 1);
 }
 
-void TMapRenderer::DrawLabels(const TGeometry& g, const TWindowColors& colors, QRect area,
-                              const TTarget& target) const {
+QRegion TMapRenderer::DrawLabels(const TGeometry& g, const TWindowColors& colors, QRect area,
+                                 const TTarget& target) const {
   const QFont font = LabelFont();
   const QFontMetrics fm(font, &target.Image);
   // A painter only once a label meets the area: most areas have none.
   std::optional<QPainter> p;
+  QRect columns, rows;  // round the labels of each kind
   // Opaque text: the text's box in the background colour, then the glyphs.
   const auto label = [&](int n, int x, int y) {
     const QString text = QString::number(n);
     const QRect box(x, y, fm.horizontalAdvance(text), fm.height());
-    if (!box.intersects(area)) return;
+    if (!box.intersects(area)) return QRect();
     if (!p) {
       p.emplace(&target.Image);
       p->translate(target.Origin);
@@ -363,34 +378,39 @@ void TMapRenderer::DrawLabels(const TGeometry& g, const TWindowColors& colors, Q
     }
     p->fillRect(box, QColor::fromRgb(colors.Background));
     p->drawText(x, y + fm.ascent(), text);
+    return box;
   };
   if (area.top() < kColumnLabelTop + fm.height())
     for (int x = g.Left; x <= g.Right; ++x) {
       if (x % 2 != 0) continue;
       const int n = WrapCoord(x);
       const int at = LabelShift(n) + g.CellX(x);
-      if (at < g.W && at <= area.right()) label(n, at, kColumnLabelTop);
+      if (at < g.W && at <= area.right()) columns |= label(n, at, kColumnLabelTop);
     }
   for (int y = g.Top; y <= g.Bottom; ++y) {
     const int at = g.CellY(y) + kRowLabelDown;
     if (at >= g.H || at > area.bottom() || at + fm.height() <= area.top()) continue;
     const int n = WrapCoord(y);
-    label(n, LabelShift(n) + kRowLabelLeft, at);
+    rows |= label(n, LabelShift(n) + kRowLabelLeft, at);
   }
+  return QRegion(columns) | QRegion(rows);
 }
 
-void TMapRenderer::DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
-                                 const TWindowColors& colors) const {
+QRect TMapRenderer::DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
+                                  const TWindowColors& colors) const {
   const int s = g.Scale;
   const int x0 = g.CellX(g.PlaceColumn(view.CurrentX)), y0 = g.CellY(g.PlaceRow(view.CurrentY));
   const int left = x0, right = x0 + s - 6, top = y0, bottom = y0 + s - 6;
   // Top-left, bottom-left, bottom-right, top-right: where they overlap at small
   // scales the later square wins.
   const QPoint corners[] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
+  QRect drawn;
   for (const QPoint& c : corners) {
     FillRect(img, c.x(), c.y(), 5, 5, colors.Background);
     FillRect(img, c.x() + 1, c.y() + 1, 3, 3, kHighlightBlue);
+    drawn |= QRect(c, QSize(5, 5));
   }
+  return drawn;
 }
 
 QRegion TMapRenderer::AnimationTick(const TGeometry& g, const TViewState& view,

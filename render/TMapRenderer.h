@@ -1,7 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QRegion>
-#include <utility>
+#include <initializer_list>
 
 #include "core/Settings.h"
 #include "core/TGeometry.h"
@@ -25,11 +25,13 @@ class TMapRenderer {
   TMapRenderer(const TMap& map, const TSettings& settings, const TTerrainTiles& tiles,
                const TMapSprites& sprites);
 
-  // Draws the part `area` of the map picture, exactly as a drawing of the
-  // whole picture would leave it there. Draws nothing when the geometry has
-  // no map area.
+  // Draws the part `area` of the map picture into each of the targets,
+  // exactly as a drawing of the whole picture would leave it there. The
+  // labels are painted on the first target and copied from there, so that
+  // one should hold the whole area. Draws nothing when the geometry has no
+  // map area.
   void DrawMap(const TGeometry& g, const TViewState& view, const TWindowColors& colors,
-               QRect area, const TTarget& target) const;
+               QRect area, std::initializer_list<TTarget> targets) const;
 
   // The parts of the map picture that an edit of the location `where` can
   // change: its cells wherever the view shows it (the world wraps, so a wide
@@ -59,10 +61,11 @@ class TMapRenderer {
                        int y) const;
   void DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g, int x,
                        int y) const;
-  void DrawLabels(const TGeometry& g, const TWindowColors& colors, QRect area,
-                  const TTarget& target) const;
-  void DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
-                     const TWindowColors& colors) const;
+  // These two return what they drew on.
+  QRegion DrawLabels(const TGeometry& g, const TWindowColors& colors, QRect area,
+                     const TTarget& target) const;
+  QRect DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
+                      const TWindowColors& colors) const;
   // Each returns the area it drew on, empty when it drew nothing.
   QRect AnimateCell(const TPixels& window, const TConstPixels& composed, const TSources& src,
                     const TGeometry& g, int32_t tick, int x, int y) const;

@@ -174,9 +174,9 @@ class TForm1 : public QWidget {
   void FormResize();
   void FormPaint();
   void DrawMap();
-  // Shows the part `area` of the composed map on the window, with the
-  // window's edge over it.
-  void ShowMap(QRect area);
+  // Draws the part `area` of the map into imgPart and onto the window, with
+  // the window's edge over it.
+  void DrawMapArea(const TGeometry& g, QRect area);
   void BuildMinimap();
   void DrawMinimapPanel(QRect area = QRect(0, 0, kMiniPanelSize, kMiniPanelSize));
   // What shows one location: its cells on the main map and, with `minimap`,

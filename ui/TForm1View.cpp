@@ -1,7 +1,7 @@
 // Drawing the main window: the renderers draw the minimap panel and the main
 // map, the window places them on its surface, which paintEvent shows, and
 // draws its own edge round the map.
-#include <QPainter>
+#include <optional>
 
 #include "render/PixelOps.h"
 #include "render/TMapRenderer.h"
@@ -51,19 +51,17 @@ void TForm1::DrawMap() {
   if (!g.HasMapArea()) return;
   if (Images_.imgPart.size() != QSize(g.W, g.H))
     Images_.imgPart = QImage(g.W, g.H, QImage::Format_RGB32);
-  const QRect whole(0, 0, g.W, g.H);
-  MapRenderer().DrawMap(g, View, Colors(), whole, TTarget{Images_.imgPart, {}});
-  ShowMap(whole);
+  DrawMapArea(g, QRect(0, 0, g.W, g.H));
 }
 
-void TForm1::ShowMap(QRect area) {
-  const QRect shown = area.translated(kMapOrigin);
-  const TPixels surface = TPixels(Images_.Surface).Clipped(shown);
-  CopyRect(TConstPixels(Images_.imgPart), area.x(), area.y(), area.width(), area.height(),
-           surface, shown.x(), shown.y(), TCopy::Streaming);
+void TForm1::DrawMapArea(const TGeometry& g, QRect area) {
+  MapRenderer().DrawMap(g, View, Colors(), area,
+                        {TTarget{Images_.imgPart, {}}, TTarget{Images_.Surface, kMapOrigin}});
   // The white edge along the top of the map and down its left side; the top
   // line runs on 20 pixels past the window's right edge (clipped).
-  const int edgeEnd = kPanelWidth + Images_.imgPart.width() + 20;
+  const QRect shown = area.translated(kMapOrigin);
+  const TPixels surface = TPixels(Images_.Surface).Clipped(shown);
+  const int edgeEnd = kPanelWidth + g.W + 20;
   FillRect(surface, kMapEdgeX, 0, edgeEnd - kMapEdgeX + 1, 1, kMapEdge);
   FillRect(surface, kMapEdgeX, 0, 1, Images_.Surface.height(), kMapEdge);
   update(shown);
@@ -79,15 +77,10 @@ void TForm1::DrawMinimapPanel(QRect area) {
 
 void TForm1::RedrawLocation(TLocation where, bool minimap) {
   const TGeometry g = Geometry();
-  if (Images_.imgPart.size() != QSize(g.W, g.H)) {
+  if (Images_.imgPart.size() != QSize(g.W, g.H))
     DrawMap();
-  } else {
-    const TMapRenderer renderer = MapRenderer();
-    for (const QRect& r : TMapRenderer::LocationArea(g, where)) {
-      renderer.DrawMap(g, View, Colors(), r, TTarget{Images_.imgPart, {}});
-      ShowMap(r);
-    }
-  }
+  else
+    for (const QRect& r : TMapRenderer::LocationArea(g, where)) DrawMapArea(g, r);
   if (!minimap || !MinimapRenderer().RedrawLocation(Images_.imgMini, where)) return;
   if (const std::optional<QPoint> pixel = TMinimapRenderer::PanelPixel(View, where))
     DrawMinimapPanel(QRect(*pixel, QSize(1, 1)));

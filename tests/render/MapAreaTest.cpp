@@ -52,13 +52,13 @@ class MapAreaTest : public MapViewFixture {
   QImage Whole() const {
     const TGeometry g = Geometry();
     QImage img(g.W, g.H, QImage::Format_RGB32);
-    Renderer().DrawMap(g, view_, Colors(), img.rect(), TTarget{img, {}});
+    Renderer().DrawMap(g, view_, Colors(), img.rect(), {TTarget{img, {}}});
     return img;
   }
 
   // Draws `area` over `img` as it is.
   void Part(QImage& img, QRect area) const {
-    Renderer().DrawMap(Geometry(), view_, Colors(), area, TTarget{img, {}});
+    Renderer().DrawMap(Geometry(), view_, Colors(), area, {TTarget{img, {}}});
   }
 };
 

@@ -501,7 +501,7 @@ TEST_F(MapRendererTest, DrawnAtItsPlaceInTheTargetAsOnItsOwn) {
   QImage small(300, 200, QImage::Format_RGB32);
   small.fill(kSentinel);
   const QPoint origin(-120, -90);
-  Renderer().DrawMap(g, view_, Colors(), QRect(0, 0, g.W, g.H), TTarget{small, origin});
+  Renderer().DrawMap(g, view_, Colors(), QRect(0, 0, g.W, g.H), {TTarget{small, origin}});
   for (int y = 0; y < small.height(); y += 7)
     for (int x = 0; x < small.width(); x += 5)
       ASSERT_EQ(Rgb24(small, x, y), Part(x - origin.x(), y - origin.y())) << x << " " << y;

@@ -125,14 +125,14 @@ class MapViewFixture : public ::testing::Test {
   static TWindowColors Colors() { return TWindowColors{kBackground, kText}; }
 
   // The whole map picture on its own in imgPart, and at its place in the
-  // window, where the animation draws.
+  // window, where the animation draws, as the window draws them.
   void Draw() {
     tiles_ = TTerrainTiles(pictures_.Image0, settings_);
     const TGeometry g = Geometry();
     if (imgPart_.size() != QSize(g.W, g.H)) imgPart_ = QImage(g.W, g.H, QImage::Format_RGB32);
     const QRect whole(0, 0, g.W, g.H);
-    Renderer().DrawMap(g, view_, Colors(), whole, TTarget{imgPart_, {}});
-    Renderer().DrawMap(g, view_, Colors(), whole, TTarget{window_, kMapOrigin});
+    Renderer().DrawMap(g, view_, Colors(), whole,
+                       {TTarget{imgPart_, {}}, TTarget{window_, kMapOrigin}});
   }
 
   // One timer step as the window takes it: draw, then advance the tick.
