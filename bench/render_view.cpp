@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Settings.h"
@@ -17,7 +18,9 @@
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
 #include "render/TMinimapRenderer.h"
+#include "render/PixelOps.h"
 #include "render/TMinimapRulers.h"
+#include "render/TTarget.h"
 #include "render/TTerrainTiles.h"
 
 namespace vr {
@@ -53,7 +56,8 @@ struct TScene {
   TMapSprites sprites{Pictures()};
   TMinimapRulers rulers;
   TViewState view;
-  QImage imgPart, window{kClientWidth, kClientHeight, QImage::Format_RGB32}, imgMini;
+  QImage window{kClientWidth, kClientHeight, QImage::Format_RGB32}, imgMini;
+  QImage imgPart{Geometry().W, Geometry().H, QImage::Format_RGB32};
 
   TScene() {
     SetDefaultSettings(settings);
@@ -65,6 +69,13 @@ struct TScene {
   }
   TMapRenderer Map() const { return TMapRenderer(*map, settings, tiles, sprites); }
   TMinimapRenderer Minimap() const { return TMinimapRenderer(*map, settings, rulers); }
+  TGeometry Geometry() const { return TGeometry(kClientWidth, kClientHeight, kScale, view); }
+
+  // As the window shows a part of the composed map.
+  void Show(QRect area) {
+    CopyRect(TConstPixels(imgPart), area.x(), area.y(), area.width(), area.height(),
+             TPixels(window), area.x() + kPanelWidth, area.y(), TCopy::Streaming);
+  }
 };
 
 TScene& Scene() {
@@ -86,12 +97,42 @@ void FillAndCopy(benchmark::State& state, int w, int h) {
   }
 }
 
+// The whole map composed, then shown on the window surface as the window
+// shows it.
 void BM_DrawMap(benchmark::State& state) {
   TScene& s = Scene();
   const TMapRenderer r = s.Map();
-  const TWindowColors colors;
+  const TGeometry g = s.Geometry();
+  const QRect whole(0, 0, g.W, g.H);
   for (auto _ : state) {
-    r.DrawMap(s.view, colors, s.imgPart, s.window);
+    r.DrawMap(g, s.view, TWindowColors{}, whole, TTarget{s.imgPart, {}});
+    s.Show(whole);
+    benchmark::DoNotOptimize(s.window.constBits());
+  }
+}
+
+// One location's road switched on and off, with what the window redraws for
+// it: its cells on the main map, each shown on the window surface, and its
+// minimap pixel, shown on the panel.
+void BM_RedrawOneLocation(benchmark::State& state) {
+  TScene& s = Scene();
+  const TMapRenderer map = s.Map();
+  const TMinimapRenderer minimap = s.Minimap();
+  const TGeometry g = s.Geometry();
+  map.DrawMap(g, s.view, TWindowColors{}, QRect(0, 0, g.W, g.H), TTarget{s.imgPart, {}});
+  minimap.BuildMinimap(s.imgMini);
+  const TLocation where{3, 4};
+  s.view.MiniOriginX = s.view.MiniOriginY = 0;  // the location in the minimap window
+  for (auto _ : state) {
+    s.map->SetRoad(where.X, where.Y, !s.map->HasRoad(where.X, where.Y));
+    for (const QRect& r : TMapRenderer::LocationArea(g, where)) {
+      map.DrawMap(g, s.view, TWindowColors{}, r, TTarget{s.imgPart, {}});
+      s.Show(r);
+    }
+    if (minimap.RedrawLocation(s.imgMini, where))
+      if (const std::optional<QPoint> pixel = TMinimapRenderer::PanelPixel(s.view, where))
+        minimap.DrawMinimapPanel(g, s.view, TWindowColors{}, s.imgMini, QRect(*pixel, QSize(1, 1)),
+                                 TTarget{s.window, QPoint(0, kMiniPanelTop)});
     benchmark::DoNotOptimize(s.window.constBits());
   }
 }
@@ -115,12 +156,13 @@ void BM_AnimationTick(benchmark::State& state) {
     }
   const TMapRenderer r(*map, s.settings, s.tiles, s.sprites);
   TViewState view = s.view;
-  r.DrawMap(view, TWindowColors{}, s.imgPart, s.window);
+  r.DrawMap(g, view, TWindowColors{}, QRect(0, 0, g.W, g.H), TTarget{s.imgPart, {}});
+  s.Show(QRect(0, 0, g.W, g.H));
   int32_t tick = 0;
   for (auto _ : state) {
     view.AnimTick = tick;  // even: every animated cell is drawn
     tick = (tick + 2) % 99998;
-    r.AnimationTick(view, s.imgPart, s.window);
+    r.AnimationTick(g, view, s.imgPart, TTarget{s.window, QPoint(kPanelWidth, 0)});
     benchmark::DoNotOptimize(s.window.constBits());
   }
   state.counters["cells"] = placed;
@@ -144,11 +186,14 @@ void BM_BuildMinimap_FillAndCopy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DrawMap)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_RedrawOneLocation)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_DrawMap_FillAndCopy)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_BuildMinimap)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_BuildMinimap_FillAndCopy)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_AnimationTick)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_AnimationTick_FillAndCopy)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+constexpr double kOneLocationGoal = 0.05;
 
 // Keeps every run's time so that the ratios can be printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -182,6 +227,16 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       const double ratio = a->second / b->second;
       std::printf("%-18s %12.1f %14.1f %7.2f %5.0f %s\n", g.name, a->second, b->second, ratio,
                   g.goal, ratio <= g.goal ? "met" : "MISSED");
+    }
+    // An edit redraws what shows the location, not the map: a small part of
+    // a whole drawing of the same view.
+    const auto one = times_.find("BM_RedrawOneLocation");
+    const auto all = times_.find("BM_DrawMap");
+    if (one != times_.end() && all != times_.end() && all->second > 0) {
+      const double ratio = one->second / all->second;
+      std::printf("redraw-one-location/drawmap ratio: %.4f\n", ratio);
+      std::printf("(goal at most %.2f: %s)\n", kOneLocationGoal,
+                  ratio <= kOneLocationGoal ? "met" : "MISSED");
     }
   }
 

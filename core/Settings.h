@@ -38,6 +38,21 @@ struct TSettings {
   bool operator==(const TSettings&) const = default;
 };
 
+// The colour of terrain 0 "Прочее", 1 "Камни", 2 "Трава", 3 "Песок": on the
+// minimap, as the tint of the main map's tiles, on the terrain buttons.
+inline TColor TerrainColor(const TSettings& s, unsigned terrain) {
+  switch (terrain) {
+    case 1:
+      return s.ColorRock;
+    case 2:
+      return s.ColorRiver;
+    case 3:
+      return s.ColorDesert;
+    default:
+      return s.ColorUnknow;
+  }
+}
+
 // Sets the colours, the switches and Danger; leaves Scale and FileName.
 void SetDefaultSettings(TSettings& s);
 

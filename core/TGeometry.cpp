@@ -110,8 +110,12 @@ bool Zoom(int32_t& scale, TViewState& view, int clientWidth, int clientHeight, i
   return true;
 }
 
-int MiniLeft(const TViewState& view) { return WrapCoord(int64_t{view.MiniOriginX} - 125); }
-int MiniTop(const TViewState& view) { return WrapCoord(int64_t{view.MiniOriginY} - 125); }
+int MiniLeft(const TViewState& view) {
+  return WrapCoord(int64_t{view.MiniOriginX} - kMiniOriginPixel);
+}
+int MiniTop(const TViewState& view) {
+  return WrapCoord(int64_t{view.MiniOriginY} - kMiniOriginPixel);
+}
 
 int MiniRulerOffsetX(const TViewState& view) {
   const int r = WrapCoord(int64_t{view.MiniOriginX} + 55);
@@ -124,8 +128,8 @@ int MiniRulerOffsetY(const TViewState& view) {
 }
 
 TLocation MinimapPixelToLocation(const TViewState& view, int x, int y) {
-  return {WrapCoord(int64_t{x} + view.MiniOriginX - 136),
-          WrapCoord(int64_t{y} + view.MiniOriginY - 161)};
+  return {WrapCoord(int64_t{x} - kMiniLeft + MiniLeft(view)),
+          WrapCoord(int64_t{y} - kMiniTop + MiniTop(view))};
 }
 
 void ScrollMinimap(TViewState& view, int dx, int dy) {

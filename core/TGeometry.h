@@ -17,9 +17,13 @@ inline constexpr int kMapEdgeX = 276;
 // Presses on the main map count from here: the first pixels right of the
 // panel and the top label strip select nothing.
 inline constexpr int kMapPressLeft = 281, kMapPressTop = 21;
-// The minimap panel (rulers, arrows, frame) and the minimap image in it.
+// The minimap panel (rulers, arrows, frame) and the minimap image in it,
+// kMiniInset pixels in from the panel's left and top.
 inline constexpr int kMiniPanelTop = 25, kMiniPanelSize = 271;
-inline constexpr int kMiniLeft = 11, kMiniTop = 36, kMiniSize = 249;
+inline constexpr int kMiniInset = 11, kMiniSize = 249;
+inline constexpr int kMiniLeft = kMiniInset, kMiniTop = kMiniPanelTop + kMiniInset;
+// The minimap column (row) that shows MiniOriginX (MiniOriginY).
+inline constexpr int kMiniOriginPixel = 125;
 inline constexpr int kMiniImageSize = 720;  // the world twice in each direction
 
 struct TLocation {

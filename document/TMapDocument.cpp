@@ -202,8 +202,7 @@ TSaveResult TMapDocument::Save(const std::string& path) {
 std::optional<TLoadResult> TMapDocument::OpenStartUpMap() {
   const std::string path = Settings.FileName;
   if (path.empty()) return std::nullopt;
-  files_.RemoveSaveLeftovers(path);
-  files_.RemoveSaveLeftovers(JournalName(path));
+  RemoveSaveLeftovers(path);
   std::optional<TLoadResult> result;
   if (files_.Exists(path)) {
     result = LoadWholeMap(path);
@@ -212,6 +211,11 @@ std::optional<TLoadResult> TMapDocument::OpenStartUpMap() {
   // The map is empty, and a start with the same file gives the same.
   journal_.Restart(path, TFileIdentity::Of(files_, path));
   return result;
+}
+
+void TMapDocument::RemoveSaveLeftovers(const std::string& path) {
+  files_.RemoveSaveLeftovers(path);
+  files_.RemoveSaveLeftovers(JournalName(path));
 }
 
 TJournalContents TMapDocument::FindJournal() const {

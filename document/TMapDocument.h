@@ -65,6 +65,9 @@ class TMapDocument final : public QObject {
   // At start-up: the map file of the settings, when it is there, after the
   // files that saves of it killed part-way left behind were removed.
   std::optional<TLoadResult> OpenStartUpMap();
+  // What saves of the map file `path` and of its journal, killed part-way,
+  // left behind.
+  void RemoveSaveLeftovers(const std::string& path);
   // The journal that a run which ended without saving left beside the map
   // file, and what to do with it: replay it as one step and go on with it,
   // put it aside, or leave it (it is not this map file's).

@@ -62,16 +62,15 @@ void EnsureDirect(QImage& image) {
 }
 
 void FillRect(const TPixels& dst, int x, int y, int w, int h, QRgb color) {
-  if (!ClipSpan(x, w, 0, dst.width) || !ClipSpan(y, h, dst.top, dst.Bottom())) return;
-  color |= 0xFF000000u;
+  if (!ClipSpan(x, w, dst.left, dst.Right()) || !ClipSpan(y, h, dst.top, dst.Bottom())) return;
   for (int j = y; j < y + h; ++j) {
-    QRgb* row = dst.Row(j) + x;
+    QRgb* row = dst.At(x, j);
     std::fill(row, row + w, color);
   }
 }
 
 void SetPixel(const TPixels& dst, int x, int y, QRgb color) {
-  if (dst.Contains(x, y)) dst.Row(y)[x] = color | 0xFF000000u;
+  if (dst.Contains(x, y)) *dst.At(x, y) = color;
 }
 
 void Outline(const TPixels& dst, int x1, int y1, int x2, int y2, QRgb color) {
@@ -93,7 +92,7 @@ void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixe
     n = std::min({n - lead, srcHi - s, dstHi - d});
     return n > 0;
   };
-  if (!clip(sx, dx, w, 0, src.width, 0, dst.width) ||
+  if (!clip(sx, dx, w, src.left, src.Right(), dst.left, dst.Right()) ||
       !clip(sy, dy, h, src.top, src.Bottom(), dst.top, dst.Bottom()))
     return;
   const size_t bytes = static_cast<size_t>(w) * sizeof(QRgb);
@@ -101,14 +100,14 @@ void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixe
   if (same) {
     // Within one image the rows may overlap: top down or bottom up as needed.
     if (dy <= sy)
-      for (int j = 0; j < h; ++j) std::memmove(dst.Row(dy + j) + dx, src.Row(sy + j) + sx, bytes);
+      for (int j = 0; j < h; ++j) std::memmove(dst.At(dx, dy + j), src.At(sx, sy + j), bytes);
     else
       for (int j = h - 1; j >= 0; --j)
-        std::memmove(dst.Row(dy + j) + dx, src.Row(sy + j) + sx, bytes);
+        std::memmove(dst.At(dx, dy + j), src.At(sx, sy + j), bytes);
     return;
   }
-  QRgb* out = dst.Row(dy) + dx;
-  const QRgb* in = src.Row(sy) + sx;
+  QRgb* out = dst.At(dx, dy);
+  const QRgb* in = src.At(sx, sy);
   if (mode == TCopy::Streaming) {
     for (int j = 0; j < h; ++j, out += dst.stride, in += src.stride) StreamRow(out, in, w);
 #if defined(__SSE2__)
@@ -126,70 +125,74 @@ void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixe
 
 void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y) {
   int sx = 0, sy = 0, w = sprite.width, h = sprite.height;
-  if (x < 0) sx = -x;
+  if (x < dst.left) sx = dst.left - x;
   if (y < dst.top) sy = dst.top - y;
   const int dx = x + sx, dy = y + sy;
-  w = std::min(w - sx, dst.width - dx);
+  w = std::min(w - sx, dst.Right() - dx);
   h = std::min(h - sy, dst.Bottom() - dy);
   if (w <= 0 || h <= 0) return;
-  const QRgb* in = sprite.Row(sy) + sx;
-  QRgb* out = dst.Row(dy) + dx;
+  const QRgb* in = sprite.At(sx, sy);
+  QRgb* out = dst.At(dx, dy);
   for (int j = 0; j < h; ++j, in += sprite.stride, out += dst.stride)
     for (int i = 0; i < w; ++i) out[i] = (in[i] & 0xFF000000u) ? in[i] : out[i];
 }
 
-void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
-  if (std::max(y0, y1) + 1 < dst.top || std::min(y0, y1) - 1 >= dst.Bottom() ||
-      std::max(x0, x1) + 1 < 0 || std::min(x0, x1) - 1 >= dst.width)
-    return;
-  // Horizontal and vertical links sweep a plain rectangle.
-  if (y0 == y1) {
-    FillRect(dst, std::min(x0, x1) - 1, y0 - 1, std::abs(x1 - x0) + 3, 3, color);
-    return;
+namespace {
+
+// A diagonal: row y0 + k * sy is covered by the path pixels k - 1 .. k + 1.
+void ThickDiagonal(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
+  const int n = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  for (int k = -1; k <= n + 1; ++k) {
+    const int a = std::max(k - 1, 0), b = std::min(k + 1, n);
+    const int xa = x0 + sx * a, xb = x0 + sx * b;
+    const int left = std::min(xa, xb) - 1;
+    FillRect(dst, left, y0 + sy * k, std::max(xa, xb) + 1 - left + 1, 1, color);
   }
-  if (x0 == x1) {
-    FillRect(dst, x0 - 1, std::min(y0, y1) - 1, 3, std::abs(y1 - y0) + 3, color);
-    return;
-  }
-  if (std::abs(x1 - x0) == std::abs(y1 - y0)) {
-    // A diagonal: row y0 + k * sy is covered by the path pixels k - 1 .. k + 1.
-    const int n = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    for (int k = -1; k <= n + 1; ++k) {
-      const int a = std::max(k - 1, 0), b = std::min(k + 1, n);
-      const int xa = x0 + sx * a, xb = x0 + sx * b;
-      const int left = std::min(xa, xb) - 1;
-      FillRect(dst, left, y0 + sy * k, std::max(xa, xb) + 1 - left + 1, 1, color);
+}
+
+// The columns that the square swept along a path covers, row by row. The
+// path is monotone and 8-connected, so each row is one contiguous span.
+class TSweptRows {
+ public:
+  TSweptRows(int top, int rows) : top_(top), rows_(rows) {
+    if (rows > kSmall) {
+      big_.resize(2 * static_cast<size_t>(rows));
+      lo_ = big_.data();
+      hi_ = lo_ + rows;
     }
-    return;
+    std::fill(lo_, lo_ + rows, INT_MAX);
+    std::fill(hi_, hi_ + rows, INT_MIN);
   }
-  // Each row of the swept square is one span; a monotone 8-connected path
-  // covers a contiguous run of columns per row, so collect [min, max] by row.
-  const int top = std::min(y0, y1) - 1;
-  const int rows = std::abs(y1 - y0) + 3;
-  constexpr int kSmall = 128;  // road links at any scale the settings offer
-  int loSmall[kSmall], hiSmall[kSmall];
-  std::vector<int> loBig, hiBig;
-  int* lo = loSmall;
-  int* hi = hiSmall;
-  if (rows > kSmall) {
-    loBig.resize(rows);
-    hiBig.resize(rows);
-    lo = loBig.data();
-    hi = hiBig.data();
-  }
-  std::fill(lo, lo + rows, INT_MAX);
-  std::fill(hi, hi + rows, INT_MIN);
-  const auto cover = [&](int px, int py) {
-    for (int r = py - 1 - top; r <= py + 1 - top; ++r) {
-      lo[r] = std::min(lo[r], px - 1);
-      hi[r] = std::max(hi[r], px + 1);
+
+  // The 3 x 3 square centred on (x, y).
+  void Cover(int x, int y) {
+    for (int r = y - 1 - top_; r <= y + 1 - top_; ++r) {
+      lo_[r] = std::min(lo_[r], x - 1);
+      hi_[r] = std::max(hi_[r], x + 1);
     }
-  };
+  }
+
+  void Fill(const TPixels& dst, QRgb color) const {
+    for (int r = 0; r < rows_; ++r) FillRect(dst, lo_[r], top_ + r, hi_[r] - lo_[r] + 1, 1, color);
+  }
+
+ private:
+  static constexpr int kSmall = 128;  // road links at any scale the settings offer
+  int top_, rows_;
+  int small_[2 * kSmall];
+  std::vector<int> big_;
+  int* lo_ = small_;
+  int* hi_ = small_ + kSmall;
+};
+
+// Any other slope: the square swept along the Bresenham path.
+void ThickSlope(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
+  TSweptRows swept(std::min(y0, y1) - 1, std::abs(y1 - y0) + 3);
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy, x = x0, y = y0;
   for (;;) {
-    cover(x, y);
+    swept.Cover(x, y);
     if (x == x1 && y == y1) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -201,15 +204,21 @@ void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color
       y += sy;
     }
   }
-  color |= 0xFF000000u;
-  for (int r = 0; r < rows; ++r) {
-    const int py = top + r;
-    if (py < dst.top || py >= dst.Bottom()) continue;
-    const int a = std::max(lo[r], 0), b = std::min(hi[r], dst.width - 1);
-    if (a > b) continue;
-    QRgb* row = dst.Row(py);
-    std::fill(row + a, row + b + 1, color);
-  }
+  swept.Fill(dst, color);
+}
+
+}  // namespace
+
+void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
+  const QRect pen(QPoint(std::min(x0, x1) - 1, std::min(y0, y1) - 1),
+                  QPoint(std::max(x0, x1) + 1, std::max(y0, y1) + 1));
+  if (!pen.intersects(dst.Rect())) return;
+  if (x0 == x1 || y0 == y1)
+    FillRect(dst, pen.x(), pen.y(), pen.width(), pen.height(), color);
+  else if (std::abs(x1 - x0) == std::abs(y1 - y0))
+    ThickDiagonal(dst, x0, y0, x1, y1, color);
+  else
+    ThickSlope(dst, x0, y0, x1, y1, color);
 }
 
 QImage KeyedSprite(const QImage& picture) {
@@ -221,8 +230,8 @@ QImage KeyedSprite(const QImage& picture) {
   const TPixels o(out);
   for (int y = 0; y < src.height(); ++y)
     for (int x = 0; x < src.width(); ++x) {
-      const QRgb rgb = in.Row(y)[x] & 0xFFFFFFu;
-      o.Row(y)[x] = rgb == key ? 0u : (rgb | 0xFF000000u);
+      const QRgb rgb = *in.At(x, y) & 0xFFFFFFu;
+      *o.At(x, y) = rgb == key ? 0u : (rgb | 0xFF000000u);
     }
   return out;
 }
@@ -235,8 +244,8 @@ QImage MaskedSprite(const QImage& frame) {
   const TPixels o(out);
   for (int y = 0; y < src.height(); ++y)
     for (int x = 0; x < src.width(); ++x) {
-      const QRgb p = in.Row(y)[x];
-      o.Row(y)[x] = qAlpha(p) == 0 ? 0u : (p | 0xFF000000u);
+      const QRgb p = *in.At(x, y);
+      *o.At(x, y) = qAlpha(p) == 0 ? 0u : (p | 0xFF000000u);
     }
   return out;
 }

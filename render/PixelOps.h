@@ -7,8 +7,8 @@
 
 // Direct pixel work on 32-bit images: the map is composed from thousands of
 // small copies, spans and icons per paint, far too many for QPainter calls.
-// Every operation clips to both images, so any position is safe. Colours are
-// written opaque.
+// Every operation clips to both views, so any position is safe. Colours are
+// written as given: opaque, as qRgb and QColor::rgb make them.
 namespace vr {
 
 inline QRgb ToQRgb(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
@@ -18,9 +18,6 @@ inline QRgb ToQRgb(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 void EnsureDirect(QImage& image);
 
 void FillRect(const TPixels& dst, int x, int y, int w, int h, QRgb color);
-inline void FillRect(QImage& dst, QRect r, QRgb color) {
-  FillRect(TPixels(dst), r.x(), r.y(), r.width(), r.height(), color);
-}
 void SetPixel(const TPixels& dst, int x, int y, QRgb color);
 // Border of the rectangle spanned by two corners, both included.
 void Outline(const TPixels& dst, int x1, int y1, int x2, int y2, QRgb color);

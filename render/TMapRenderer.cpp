@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -15,18 +16,28 @@
 #include "core/map/TCell.h"
 #include "render/TMapSprites.h"
 #include "render/TTerrainTiles.h"
+#include "render/pictures/TPictures.h"
 
 namespace vr {
 
 namespace {
 
 constexpr QRgb kHighlightBlue = qRgb(0, 0, 255);
-constexpr QRgb kWhite = qRgb(255, 255, 255);
 // Labels are measured at 96 dpi on every platform, so the 8-point font has
 // the same pixel size everywhere.
 constexpr int kDotsPerMeter96Dpi = 3780;
-// From this scale on every icon lies inside its cell's unlined area.
+// From this scale on every icon lies inside its cell; below it an icon
+// reaches up to the difference beyond its cell.
 constexpr int kIconsInsideCellScale = 14;
+
+int IconReach(int scale) { return std::max(0, kIconsInsideCellScale - scale); }
+// A road link runs from its cell's centre to a neighbour's centre, or at
+// the window's edges to the cell's edge or corner; the pen adds a pixel.
+int RoadReach(int scale) { return scale / 2 + 2; }
+// Where the labels stand in their margins.
+constexpr int kColumnLabelTop = 3, kRowLabelLeft = 9, kRowLabelDown = 2;
+
+int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 // A source position inside a tile that repeats every `period` pixels after
 // its first `period` (the template's quarters are identical).
@@ -40,17 +51,17 @@ int WrapTileOffset(int v, int size, int period) {
 void CopyTileBlock(const TConstPixels& tile, int cellX, int cellY, int s, const TPixels& dst) {
   const int tw = tile.width, th = tile.height;
   if (tw <= 0 || th <= 0) return;
-  const int ox = WrapTileOffset(cellX % 100, tw, 100);
-  const int oy = WrapTileOffset(cellY % 75, th, 75);
+  const int ox = WrapTileOffset(cellX % kTileQuarterWidth, tw, kTileQuarterWidth);
+  const int oy = WrapTileOffset(cellY % kTileQuarterHeight, th, kTileQuarterHeight);
   if (ox + s <= tw && oy + s <= th) {
     CopyRect(tile, ox, oy, s, s, dst, cellX, cellY);
     return;
   }
   // Only scales beyond the tile (never offered by the settings) come here.
   for (int r = 0; r < s; ++r) {
-    const int sy = WrapTileOffset(oy + r, th, 75);
+    const int sy = WrapTileOffset(oy + r, th, kTileQuarterHeight);
     for (int c = 0; c < s;) {
-      const int sx = WrapTileOffset(ox + c, tw, 100);
+      const int sx = WrapTileOffset(ox + c, tw, kTileQuarterWidth);
       const int run = std::min(s - c, tw - sx);
       CopyRect(tile, sx, sy, run, 1, dst, cellX + c, cellY + r);
       c += run;
@@ -74,6 +85,36 @@ QFont LabelFont() {
   return font;
 }
 
+// Drawn columns FirstCol .. LastCol and rows FirstRow .. LastRow; none when
+// a first is past its last.
+struct TCellRange {
+  int FirstCol = 0, LastCol = -1, FirstRow = 0, LastRow = -1;
+};
+
+// The drawn cells that, grown by `reach` pixels on every side, meet `r`.
+TCellRange CellsMeeting(const TGeometry& g, QRect r, int reach) {
+  const int s = g.Scale;
+  // Cell k of a run that starts at `margin` covers margin + k*s .. margin + (k+1)*s - 1.
+  const auto span = [&](int lo, int hi, int margin, int first, int last) {
+    const int a = first + FloorDiv(lo - margin - reach, s);
+    const int b = first + FloorDiv(hi - margin + reach, s);
+    return std::pair{std::max(a, first), std::min(b, last)};
+  };
+  const auto [firstCol, lastCol] =
+      span(r.left(), r.right(), kLabelMarginLeft, g.Left, g.Right + 1);
+  const auto [firstRow, lastRow] = span(r.top(), r.bottom(), kLabelMarginTop, g.Top, g.Bottom + 1);
+  return {firstCol, lastCol, firstRow, lastRow};
+}
+
+// The columns (rows) in first .. last that show `location`: one every turn
+// of the world.
+std::vector<int> Showing(int location, int first, int last) {
+  std::vector<int> shown;
+  int64_t c = first + ((int64_t{location} - first) % kWorld + kWorld) % kWorld;
+  for (; c <= last; c += kWorld) shown.push_back(static_cast<int>(c));
+  return shown;
+}
+
 }  // namespace
 
 // Everything a drawing reads, taken once per drawing: the pictures' pixels,
@@ -83,10 +124,6 @@ struct TMapRenderer::TSources {
   TSources(const TTerrainTiles& tiles, const TMapSprites& sprites, const TMap& map,
            const TGeometry& g)
       : imgSafety(tiles.imgSafety),
-        imgRiver(tiles.imgRiver),
-        imgDesert(tiles.imgDesert),
-        imgRock(tiles.imgRock),
-        imgUnknow(tiles.imgUnknow),
         imgEmpty(sprites.imgEmpty),
         imgBuilding(sprites.imgBuilding),
         imgDanger(sprites.imgDanger),
@@ -97,6 +134,7 @@ struct TMapRenderer::TSources {
         map_(map),
         firstCol_(g.Left - 1),
         firstRow_(g.Top - 1) {
+    for (size_t t = 0; t < terrain_.size(); ++t) terrain_[t] = TConstPixels(tiles.Terrain[t]);
     for (size_t i = 0; i < imgRadiation.size(); ++i)
       imgRadiation[i] = TConstPixels(sprites.imgRadiation[i]);
     for (const QImage& f : sprites.ImageList1) ImageList1.emplace_back(f);
@@ -111,18 +149,9 @@ struct TMapRenderer::TSources {
     }
   }
 
+  // The tile of an explored location: the dome's, whatever its terrain.
   const TConstPixels& Tile(bool dome, unsigned terrain) const {
-    if (dome) return imgSafety;
-    switch (terrain) {
-      case 1:
-        return imgRock;
-      case 2:
-        return imgRiver;
-      case 3:
-        return imgDesert;
-      default:
-        return imgUnknow;
-    }
+    return dome ? imgSafety : terrain_[terrain % terrain_.size()];
   }
 
   // Drawn cells and their neighbours come from the tables.
@@ -140,12 +169,13 @@ struct TMapRenderer::TSources {
     return map_.Route(WrapCoord(x), WrapCoord(y)) != 0;
   }
 
-  TConstPixels imgSafety, imgRiver, imgDesert, imgRock, imgUnknow, imgEmpty;
+  TConstPixels imgSafety, imgEmpty;
   std::array<TConstPixels, 5> imgRadiation;
   TConstPixels imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
   std::vector<TConstPixels> ImageList1, ImageList2;
 
  private:
+  std::array<TConstPixels, 4> terrain_;
   const TMap& map_;
   int firstCol_, firstRow_;
   std::vector<int> colIndex_, colCoord_, rowIndex_, rowCoord_;
@@ -155,82 +185,78 @@ TMapRenderer::TMapRenderer(const TMap& map, const TSettings& settings, const TTe
                            const TMapSprites& sprites)
     : map_(map), settings_(settings), tiles_(tiles), sprites_(sprites) {}
 
-void TMapRenderer::DrawMap(const TViewState& view, const TWindowColors& colors, QImage& imgPart,
-                           QImage& window) const {
-  const TGeometry g(window.width(), window.height(), settings_.Scale, view);
+void TMapRenderer::DrawMap(const TGeometry& g, const TViewState& view,
+                           const TWindowColors& colors, QRect area, const TTarget& target) const {
   if (!g.HasMapArea()) return;
-  EnsureDirect(window);
-  if (imgPart.size() != QSize(g.W, g.H) || imgPart.format() != QImage::Format_RGB32)
-    imgPart = QImage(g.W, g.H, QImage::Format_RGB32);
-  imgPart.setDotsPerMeterX(kDotsPerMeter96Dpi);
-  imgPart.setDotsPerMeterY(kDotsPerMeter96Dpi);
+  EnsureDirect(target.Image);
+  area &= QRect(0, 0, g.W, g.H) & target.Image.rect().translated(-target.Origin);
+  if (area.isEmpty()) return;
+  target.Image.setDotsPerMeterX(kDotsPerMeter96Dpi);
+  target.Image.setDotsPerMeterY(kDotsPerMeter96Dpi);
   const TSources src(tiles_, sprites_, map_, g);
-  const bool banded = g.Scale >= kIconsInsideCellScale;
-  const QRgb background = colors.Background;
-  // Everything that reaches into the view `img`, clipped to it, in the order
-  // terrain, grid, roads, icons. Rows firstRow .. lastRow have their terrain
-  // and icons in it; roads also come from the rows above and below them.
-  const auto compose = [&](const TPixels& img, int firstRow, int lastRow) {
-    FillRect(img, 0, img.top, kLabelMarginLeft, img.height, background);
-    if (img.top < kLabelMarginTop)
-      FillRect(img, 0, img.top, g.W, kLabelMarginTop - img.top, background);
-    for (int y = firstRow; y <= lastRow; ++y)
-      g.ForEachDrawnCellOfRow(
-          y, [&](int x, int row) { DrawTerrainCell(img, src, g, x, row, background); });
-    if (settings_.ShowGrid) DrawGrid(img, g);
-    if (settings_.ShowRoad)
-      for (int y = std::max(firstRow - 1, g.Top); y <= std::min(lastRow + 1, g.Bottom + 1); ++y)
-        g.ForEachDrawnCellOfRow(y, [&](int x, int row) { DrawRoadsOfCell(img, src, g, x, row); });
-    // Column by column, as icons overlap at scales below 14.
-    for (int x = g.Left; x <= g.Right + 1; ++x)
-      for (int y = firstRow; y <= lastRow; ++y) DrawIconsOfCell(img, src, g, x, y);
-  };
-  const TPixels part(imgPart), win(window);
-  if (banded) {
-    // Band by band in a buffer that stays in the cache, each band then copied
-    // to imgPart and to the window. Roads reach half a cell into the rows
-    // above and below; terrain, grid lines and, from this scale on, icons
-    // stay in their own row. So every pixel sees the same drawings in the
-    // same order as with whole passes.
-    QImage buffer(g.W, std::max(g.Scale, kLabelMarginTop), QImage::Format_RGB32);
-    const auto band = [&](int top, int rows, int firstRow, int lastRow) {
-      TPixels img(buffer);
-      img.top = top;
-      img.height = std::min(rows, g.H - top);
-      if (img.height <= 0) return;
-      compose(img, firstRow, lastRow);
-      TConstPixels done(buffer);
-      done.top = img.top;
-      done.height = img.height;
-      CopyRect(done, 0, img.top, g.W, img.height, part, 0, img.top, TCopy::Streaming);
-      CopyRect(done, 0, img.top, g.W, img.height, win, kPanelWidth, img.top, TCopy::Streaming);
-    };
-    band(0, kLabelMarginTop, g.Top, g.Top - 1);  // the top margin: only roads reach it
-    for (int y = g.Top; y <= g.Bottom + 1 && g.CellY(y) < g.H; ++y) band(g.CellY(y), g.Scale, y, y);
-  } else {
-    // Icons reach into neighbouring cells: whole passes over the image.
-    compose(part, g.Top, g.Bottom + 1);
-  }
 
-  const auto [columnLabels, rowLabels] = DrawLabels(imgPart, g, colors);
-  const QRect highlight = DrawHighlight(TPixels(imgPart), g, view, colors);
-
-  const TConstPixels composed(imgPart);
-  const auto show = [&](QRect r) {
-    CopyRect(composed, r.x(), r.y(), r.width(), r.height(), win, r.x() + kPanelWidth, r.y());
+  // Band by band in a buffer that stays in the cache, each band then streamed
+  // to the target: the band of the column labels, then one band per row of
+  // cells. Compose draws into a band whatever reaches it from the cells
+  // around, so every pixel sees the same drawings in the same order as with
+  // whole passes over the picture.
+  const TPixels out = TPixels::Placed(target.Image, target.Origin).Clipped(area);
+  QImage buffer(area.width(), std::max(g.Scale, kLabelMarginTop), QImage::Format_RGB32);
+  const auto band = [&](int top, int bottom) {
+    TPixels img(buffer);
+    img.left = area.left();
+    img.top = std::max(top, area.top());
+    img.height = std::min(bottom, area.bottom() + 1) - img.top;
+    if (img.height <= 0) return;
+    Compose(img, src, g, colors.Background);
+    CopyRect(img, img.left, img.top, img.width, img.height, out, img.left, img.top,
+             TCopy::Streaming);
   };
-  if (banded) {
-    show(QRect(0, 0, g.W, kLabelMarginTop).united(columnLabels));
-    show(QRect(0, 0, kLabelMarginLeft, g.H).united(rowLabels));
-    show(highlight);
-  } else {
-    show(QRect(0, 0, g.W, g.H));
+  band(0, kLabelMarginTop);
+  const TCellRange rows = CellsMeeting(g, area, 0);
+  for (int y = rows.FirstRow; y <= rows.LastRow; ++y) band(g.CellY(y), g.CellY(y) + g.Scale);
+
+  DrawLabels(g, colors, area, target);
+  // The painter may have detached a shared image.
+  DrawHighlight(TPixels::Placed(target.Image, target.Origin).Clipped(area), g, view, colors);
+}
+
+QRegion TMapRenderer::LocationArea(const TGeometry& g, TLocation where) {
+  if (!g.HasMapArea()) return {};
+  const int s = g.Scale;
+  // The neighbours' cells, where road links to the location's centre start
+  // (one pixel more for the pen), or the icons' reach at the smallest scales.
+  const int reach = std::max(s + 1, IconReach(s));
+  const QRect picture(0, 0, g.W, g.H);
+  std::vector<QRect> cells;
+  // Locations just outside the drawn cells still send road links into them.
+  for (int x : Showing(where.X, g.Left - 1, g.Right + 2))
+    for (int y : Showing(where.Y, g.Top - 1, g.Bottom + 2)) {
+      const QRect r = QRect(g.CellX(x) - reach, g.CellY(y) - reach, s + 2 * reach, s + 2 * reach);
+      if (r.intersects(picture)) cells.push_back(r & picture);
+    }
+  return UnionOf(cells);
+}
+
+void TMapRenderer::Compose(const TPixels& img, const TSources& src, const TGeometry& g,
+                           QRgb background) const {
+  FillRect(img, 0, 0, kLabelMarginLeft, g.H, background);
+  FillRect(img, 0, 0, g.W, kLabelMarginTop, background);
+  const QRect r = img.Rect();
+  const TCellRange own = CellsMeeting(g, r, 0);
+  for (int y = own.FirstRow; y <= own.LastRow; ++y)
+    for (int x = own.FirstCol; x <= own.LastCol; ++x)
+      DrawTerrainCell(img, src, g, x, y, background);
+  if (settings_.ShowGrid) DrawGrid(img, g);
+  if (settings_.ShowRoad) {
+    const TCellRange linked = CellsMeeting(g, r, RoadReach(g.Scale));
+    for (int y = linked.FirstRow; y <= linked.LastRow; ++y)
+      for (int x = linked.FirstCol; x <= linked.LastCol; ++x) DrawRoadsOfCell(img, src, g, x, y);
   }
-  // The white edge along the top of the map and down its left side.
-  // The top line runs on 20 pixels past the window's right edge (clipped).
-  const int edgeEnd = kPanelWidth + g.W + 20;
-  FillRect(win, kMapEdgeX, 0, edgeEnd - kMapEdgeX + 1, 1, kWhite);
-  FillRect(win, kMapEdgeX, 0, 1, win.height, kWhite);
+  // Column by column, as icons overlap at small scales.
+  const TCellRange iconic = CellsMeeting(g, r, IconReach(g.Scale));
+  for (int x = iconic.FirstCol; x <= iconic.LastCol; ++x)
+    for (int y = iconic.FirstRow; y <= iconic.LastRow; ++y) DrawIconsOfCell(img, src, g, x, y);
 }
 
 void TMapRenderer::DrawTerrainCell(const TPixels& img, const TSources& src, const TGeometry& g,
@@ -249,24 +275,25 @@ void TMapRenderer::DrawTerrainCell(const TPixels& img, const TSources& src, cons
 }
 
 void TMapRenderer::DrawGrid(const TPixels& img, const TGeometry& g) const {
-  const QRgb color = ToQRgb(settings_.ColorGrid) | 0xFF000000u;
+  const QRgb color = ToQRgb(settings_.ColorGrid);
   const int s = g.Scale;
   // Horizontal lines on the last pixel row of the row above, across all
   // columns but the last drawn one.
   for (int y = g.Top; y <= g.Bottom + 1; ++y)
-    if (g.CellY(y) - 1 >= img.top && g.CellY(y) - 1 < img.Bottom())
-      FillRect(img, kLabelMarginLeft, g.CellY(y) - 1, (g.Right - g.Left + 1) * s, 1, color);
+    FillRect(img, kLabelMarginLeft, g.CellY(y) - 1, (g.Right - g.Left + 1) * s, 1, color);
   // Vertical lines on the last pixel column of each column's left neighbour,
   // from the first row down to the bottom of row Bottom; row by row, so that
   // every image row is visited once.
   const int gridBottom = kLabelMarginTop + (g.Bottom - g.Top + 1) * s;
   const int top = std::max(kLabelMarginTop, img.top);
   const int bottom = std::min(gridBottom, img.Bottom());
-  const int firstX = g.CellX(g.Left) - 1;
-  const int lastX = std::min(g.CellX(g.Right + 1) - 1, img.width - 1);
+  int firstX = g.CellX(g.Left) - 1;
+  if (firstX < img.left) firstX += (img.left - firstX + s - 1) / s * s;
+  const int lastX = std::min(g.CellX(g.Right + 1) - 1, img.Right() - 1);
+  if (firstX > lastX) return;
   for (int y = top; y < bottom; ++y) {
-    QRgb* line = img.Row(y);
-    for (int x = firstX; x <= lastX; x += s) line[x] = color;
+    QRgb* line = img.At(firstX, y);
+    for (int x = firstX; x <= lastX; x += s) line[x - firstX] = color;
   }
 }
 
@@ -316,61 +343,64 @@ void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, cons
   if (cell.Mark() == 1) Blit(img, src.imgAsterisk, x0 + s - 11, y0 + 1);
 }
 
-std::pair<QRect, QRect> TMapRenderer::DrawLabels(QImage& img, const TGeometry& g,
-                                                 const TWindowColors& colors) const {
-  QPainter p(&img);
-  p.setFont(LabelFont());
-  p.setPen(QColor::fromRgb(colors.Text));
-  const QFontMetrics fm = p.fontMetrics();
-  const QColor background = QColor::fromRgb(colors.Background);
+void TMapRenderer::DrawLabels(const TGeometry& g, const TWindowColors& colors, QRect area,
+                              const TTarget& target) const {
+  const QFont font = LabelFont();
+  const QFontMetrics fm(font, &target.Image);
+  // A painter only once a label meets the area: most areas have none.
+  std::optional<QPainter> p;
   // Opaque text: the text's box in the background colour, then the glyphs.
   const auto label = [&](int n, int x, int y) {
     const QString text = QString::number(n);
     const QRect box(x, y, fm.horizontalAdvance(text), fm.height());
-    p.fillRect(box, background);
-    p.drawText(x, y + fm.ascent(), text);
-    return box;
+    if (!box.intersects(area)) return;
+    if (!p) {
+      p.emplace(&target.Image);
+      p->translate(target.Origin);
+      p->setClipRect(area);
+      p->setFont(font);
+      p->setPen(QColor::fromRgb(colors.Text));
+    }
+    p->fillRect(box, QColor::fromRgb(colors.Background));
+    p->drawText(x, y + fm.ascent(), text);
   };
-  QRect columns, rows;
-  for (int x = g.Left; x <= g.Right; ++x) {
-    if (x % 2 != 0) continue;
-    const int n = WrapCoord(x);
-    const int at = LabelShift(n) + g.CellX(x);
-    if (at < img.width()) columns |= label(n, at, 3);
-  }
+  if (area.top() < kColumnLabelTop + fm.height())
+    for (int x = g.Left; x <= g.Right; ++x) {
+      if (x % 2 != 0) continue;
+      const int n = WrapCoord(x);
+      const int at = LabelShift(n) + g.CellX(x);
+      if (at < g.W && at <= area.right()) label(n, at, kColumnLabelTop);
+    }
   for (int y = g.Top; y <= g.Bottom; ++y) {
+    const int at = g.CellY(y) + kRowLabelDown;
+    if (at >= g.H || at > area.bottom() || at + fm.height() <= area.top()) continue;
     const int n = WrapCoord(y);
-    const int at = g.CellY(y) + 2;
-    if (at < img.height()) rows |= label(n, LabelShift(n) + 9, at);
+    label(n, LabelShift(n) + kRowLabelLeft, at);
   }
-  return {columns, rows};
 }
 
-QRect TMapRenderer::DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
-                                  const TWindowColors& colors) const {
+void TMapRenderer::DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
+                                 const TWindowColors& colors) const {
   const int s = g.Scale;
   const int x0 = g.CellX(g.PlaceColumn(view.CurrentX)), y0 = g.CellY(g.PlaceRow(view.CurrentY));
   const int left = x0, right = x0 + s - 6, top = y0, bottom = y0 + s - 6;
   // Top-left, bottom-left, bottom-right, top-right: where they overlap at small
   // scales the later square wins.
   const QPoint corners[] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
-  QRect drawn;
   for (const QPoint& c : corners) {
     FillRect(img, c.x(), c.y(), 5, 5, colors.Background);
     FillRect(img, c.x() + 1, c.y() + 1, 3, 3, kHighlightBlue);
-    drawn |= QRect(c, QSize(5, 5));
   }
-  return drawn;
 }
 
-QRegion TMapRenderer::AnimationTick(const TViewState& view, const QImage& imgPart,
-                                    QImage& window) const {
-  const TGeometry g(window.width(), window.height(), settings_.Scale, view);
-  if (!g.HasMapArea() || imgPart.depth() != 32) return {};
-  EnsureDirect(window);
+QRegion TMapRenderer::AnimationTick(const TGeometry& g, const TViewState& view,
+                                    const QImage& composed, const TTarget& target) const {
+  if (!g.HasMapArea() || composed.depth() != 32) return {};
+  EnsureDirect(target.Image);
+  const QRect picture(0, 0, g.W, g.H);
   const TSources src(tiles_, sprites_, map_, g);
-  const TConstPixels part(imgPart);
-  const TPixels win(window);
+  const TConstPixels part(composed);
+  const TPixels win = TPixels::Placed(target.Image, target.Origin).Clipped(picture);
   std::vector<QRect> drawn;
   if (view.AnimTick % 2 == 0)
     g.ForEachDrawnCell([&](int x, int y) {
@@ -380,10 +410,11 @@ QRegion TMapRenderer::AnimationTick(const TViewState& view, const QImage& imgPar
   const QRect marker =
       DrawMarker(win, part, src, g, view.MarkerX, view.MarkerY, NextAnimTick(view.AnimTick));
   if (!marker.isEmpty()) drawn.push_back(marker);
-  return UnionOf(drawn).intersected(window.rect());
+  return UnionOf(drawn).intersected(picture).translated(target.Origin).intersected(
+      target.Image.rect());
 }
 
-QRect TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& part,
+QRect TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& composed,
                                 const TSources& src, const TGeometry& g, int32_t tick, int x,
                                 int y) const {
   const TCell cell = src.Cell(x, y);
@@ -391,9 +422,9 @@ QRect TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& part,
   if ((!buildings && !portal) || cell.IsUnexplored()) return {};
   const int s = g.Scale, h = s / 2;
   // The restore area starts one pixel inside the cell, clear of the grid.
-  const int ix = g.CellX(x) + 1, iy = g.CellY(y) + 1, wx = g.WindowCellX(x) + 1;
-  CopyRect(part, ix, iy, s, s, window, wx, iy);
-  QRect drawn(wx, iy, s, s);
+  const int ix = g.CellX(x) + 1, iy = g.CellY(y) + 1;
+  CopyRect(composed, ix, iy, s, s, window, ix, iy);
+  QRect drawn(ix, iy, s, s);
   const auto blit = [&](const TConstPixels& frame, int fx, int fy) {
     Blit(window, frame, fx, fy);
     drawn |= QRect(fx, fy, frame.width, frame.height);
@@ -401,17 +432,17 @@ QRect TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& part,
   if (buildings) {
     const int f = BuildingFrame(tick, x, y);
     if (f >= 0 && f < static_cast<int>(src.ImageList2.size()))
-      blit(src.ImageList2[f], wx, iy + s - 14);
+      blit(src.ImageList2[f], ix, iy + s - 14);
   }
   if (portal) {
     const int f = PortalFrame(tick, x, y);
     if (f >= 0 && f < static_cast<int>(src.ImageList1.size()))
-      blit(src.ImageList1[f], wx + h - 12, iy + h - 12);
+      blit(src.ImageList1[f], ix + h - 12, iy + h - 12);
   }
   return drawn;
 }
 
-QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& part,
+QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& composed,
                                const TSources& src, const TGeometry& g, int32_t markerX,
                                int32_t markerY, int32_t tick) const {
   const int col = TGeometry::Place(markerX, g.Left, g.Right);
@@ -420,11 +451,10 @@ QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& part,
   const int s = g.Scale, h = s / 2;
   // The marker's cell and the one above it, where the previous pin stood.
   const int ix = g.CellX(col) + 1, iy = g.CellY(row) + 1 - s;
-  CopyRect(part, ix, iy, s + 1, 2 * s, window, ix + kPanelWidth, iy);
-  const int px = g.WindowCellX(col) + 1 + h - 8, py = g.CellY(row) + 1 + h + MarkerBob(tick) - 20;
+  CopyRect(composed, ix, iy, s + 1, 2 * s, window, ix, iy);
+  const int px = ix + h - 8, py = g.CellY(row) + 1 + h + MarkerBob(tick) - 20;
   Blit(window, src.imgMarker, px, py);
-  return QRect(ix + kPanelWidth, iy, s + 1, 2 * s) |
-         QRect(px, py, src.imgMarker.width, src.imgMarker.height);
+  return QRect(ix, iy, s + 1, 2 * s) | QRect(px, py, src.imgMarker.width, src.imgMarker.height);
 }
 
 }  // namespace vr

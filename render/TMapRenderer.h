@@ -5,8 +5,9 @@
 
 #include "core/Settings.h"
 #include "core/TGeometry.h"
-#include "render/TPixelView.h"
 #include "core/TViewState.h"
+#include "render/TPixelView.h"
+#include "render/TTarget.h"
 #include "render/TWindowColors.h"
 
 namespace vr {
@@ -16,29 +17,41 @@ class TMapSprites;
 class TTerrainTiles;
 
 // Draws the main map and its animation. A cheap view over the model, the
-// settings and the prepared pictures; the window owns the images it draws on:
-// `imgPart`, the composed map (W x H), and `window`, the surface of the whole
-// client area, which the window shows in its paint event. The client size is
-// the window surface's size.
+// settings and the prepared pictures. The map is a picture of W x H pixels
+// (the geometry's), in pixels of its own: its label margins start at (0, 0).
+// The caller says where the picture lies in the image it is drawn into.
 class TMapRenderer {
  public:
   TMapRenderer(const TMap& map, const TSettings& settings, const TTerrainTiles& tiles,
                const TMapSprites& sprites);
 
-  // Recomposes imgPart (resized to W x H) and copies it to the window at
-  // (271, 0). Draws nothing when the client area has no map area.
-  void DrawMap(const TViewState& view, const TWindowColors& colors, QImage& imgPart,
-               QImage& window) const;
+  // Draws the part `area` of the map picture, exactly as a drawing of the
+  // whole picture would leave it there. Draws nothing when the geometry has
+  // no map area.
+  void DrawMap(const TGeometry& g, const TViewState& view, const TWindowColors& colors,
+               QRect area, const TTarget& target) const;
 
-  // The 100 ms step at view.AnimTick: portals and buildings on even ticks,
-  // then the marker pin as it stands at the next tick, each over its cells
-  // restored from imgPart. Returns the window area it drew on, which is all
-  // that needs showing again; the caller advances the tick.
-  QRegion AnimationTick(const TViewState& view, const QImage& imgPart, QImage& window) const;
+  // The parts of the map picture that an edit of the location `where` can
+  // change: its cells wherever the view shows it (the world wraps, so a wide
+  // view shows a location more than once), with the neighbours whose road
+  // links end in them and as far as its icons reach.
+  static QRegion LocationArea(const TGeometry& g, TLocation where);
+
+  // The 100 ms step at view.AnimTick, drawn over `target` where the map
+  // picture `composed` lies: portals and buildings on even ticks, then the
+  // marker pin as it stands at the next tick, each over its cells restored
+  // from `composed`. Returns the area of the target image it drew on, which
+  // is all that needs showing again; the caller advances the tick.
+  QRegion AnimationTick(const TGeometry& g, const TViewState& view, const QImage& composed,
+                        const TTarget& target) const;
 
  private:
   struct TSources;  // what a drawing reads, taken once per drawing
 
+  // Terrain, grid, roads and icons: everything below the labels, for the
+  // pixels of `img`.
+  void Compose(const TPixels& img, const TSources& src, const TGeometry& g,
+               QRgb background) const;
   void DrawTerrainCell(const TPixels& img, const TSources& src, const TGeometry& g, int x, int y,
                        QRgb background) const;
   void DrawGrid(const TPixels& img, const TGeometry& g) const;
@@ -46,15 +59,14 @@ class TMapRenderer {
                        int y) const;
   void DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g, int x,
                        int y) const;
-  // The areas they drew on: the column and the row labels, the squares.
-  std::pair<QRect, QRect> DrawLabels(QImage& img, const TGeometry& g,
-                                     const TWindowColors& colors) const;
-  QRect DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
-                      const TWindowColors& colors) const;
+  void DrawLabels(const TGeometry& g, const TWindowColors& colors, QRect area,
+                  const TTarget& target) const;
+  void DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
+                     const TWindowColors& colors) const;
   // Each returns the area it drew on, empty when it drew nothing.
-  QRect AnimateCell(const TPixels& window, const TConstPixels& part, const TSources& src,
+  QRect AnimateCell(const TPixels& window, const TConstPixels& composed, const TSources& src,
                     const TGeometry& g, int32_t tick, int x, int y) const;
-  QRect DrawMarker(const TPixels& window, const TConstPixels& part, const TSources& src,
+  QRect DrawMarker(const TPixels& window, const TConstPixels& composed, const TSources& src,
                    const TGeometry& g, int32_t markerX, int32_t markerY, int32_t tick) const;
 
   const TMap& map_;

@@ -6,10 +6,10 @@
 #include <array>
 #include <cstring>
 
+#include "core/map/Coords.h"
+#include "core/map/TCell.h"
 #include "core/map/TMap.h"
 #include "render/PixelOps.h"
-#include "core/map/TCell.h"
-#include "core/TGeometry.h"
 #include "render/TMinimapRulers.h"
 
 namespace vr {
@@ -19,12 +19,27 @@ namespace {
 constexpr QRgb kUnexplored = qRgb(255, 255, 255);
 constexpr QRgb kFrameGrey = qRgb(128, 128, 128);
 constexpr QRgb kArrowOutline = qRgb(176, 176, 176);
-constexpr int kWorld = 360;
+
+// The panel, in its own pixels: the outer frame on its border, the inner
+// frame one pixel round the minimap window, the rulers between the two.
+constexpr int kPanelEdge = kMiniPanelSize - 1;
+constexpr int kInnerNear = kMiniInset - 1, kInnerFar = kMiniInset + kMiniSize;
+constexpr int kRulerNear = 1, kRulerFar = kInnerFar + 1;
+constexpr int kRulerLength = kMiniSize + 1;
+
+// The eight scroll arrows, corners in panel pixels.
+constexpr QPoint kArrows[8][3] = {
+    {{0, 0}, {15, 0}, {0, 15}},          {{270, 0}, {255, 0}, {270, 15}},
+    {{0, 270}, {15, 270}, {0, 255}},     {{270, 270}, {255, 270}, {270, 255}},
+    {{135, 0}, {145, 10}, {125, 10}},    {{135, 270}, {145, 260}, {125, 260}},
+    {{0, 135}, {10, 125}, {10, 145}},    {{270, 135}, {260, 125}, {260, 145}},
+};
+
+// Pixel p (q) of the first world square shows location p - 180 (q - 180).
+constexpr int kSquareOffset = -kMinCoord;
 
 // Colour of every possible ground byte under the current settings.
 std::array<QRgb, 256> GroundColors(const TSettings& s) {
-  const QRgb terrain[4] = {ToQRgb(s.ColorUnknow), ToQRgb(s.ColorRock), ToQRgb(s.ColorRiver),
-                           ToQRgb(s.ColorDesert)};
   std::array<QRgb, 256> table{};
   for (int b = 0; b < 256; ++b) {
     const TCell cell{static_cast<uint8_t>(b)};
@@ -35,11 +50,64 @@ std::array<QRgb, 256> GroundColors(const TSettings& s) {
       else if (cell.HasRoad() && s.ShowMiniRoad)
         c = ToQRgb(s.ColorRoad);
       else
-        c = terrain[cell.Terrain()];
+        c = ToQRgb(TerrainColor(s, cell.Terrain()));
     }
-    table[b] = c | 0xFF000000u;
+    table[b] = c;
   }
   return table;
+}
+
+// Dotted lines at every multiple of 20, one dot every 4 pixels, in the first
+// world square; the dots cover the locations' colours and the route.
+constexpr int kGridLineStep = 20, kGridDotStep = 4;
+static_assert(kGridLineStep % kGridDotStep == 0, "the lines cross on dots");
+bool IsGridDot(int p, int q) {
+  return (p % kGridLineStep == 0 && q % kGridDotStep == 0 && q > 0) ||
+         (q % kGridLineStep == 0 && p % kGridDotStep == 0 && p > 0);
+}
+
+// What pixel (p, q) of the first world square shows of its location, under
+// the ground colours `colors`.
+QRgb LocationPixel(const TMap& map, const std::array<QRgb, 256>& colors, int p, int q) {
+  const int x = p - kSquareOffset, y = q - kSquareOffset;
+  // Column and row 0 are location 180, whose attributes sit at index -180
+  // but whose route value may be stored under either number.
+  bool onRoute = map.Route(x, y) != 0;
+  if (p == 0) onRoute = onRoute || map.Route(kMaxCoord, y) != 0;
+  if (q == 0) onRoute = onRoute || map.Route(x, kMaxCoord) != 0;
+  if (p == 0 && q == 0) onRoute = onRoute || map.Route(kMaxCoord, kMaxCoord) != 0;
+  return onRoute ? TMinimapRenderer::kRouteColor : colors[map.GroundByte(x, y)];
+}
+
+// What the minimap draws at pixel (p, q) of the first world square.
+QRgb SquarePixel(const TMap& map, const TSettings& settings,
+                 const std::array<QRgb, 256>& colors, int p, int q) {
+  if (settings.ShowMiniGrid && IsGridDot(p, q)) return ToQRgb(settings.ColorMiniGrid);
+  return LocationPixel(map, colors, p, q);
+}
+
+// Black with a light outline, over the rulers; a painter only where they are.
+void DrawArrows(QRect area, const TTarget& target) {
+  bool meets = false;
+  for (const auto& a : kArrows)
+    meets = meets || QPolygon(QList<QPoint>(std::begin(a), std::end(a))).boundingRect().intersects(area);
+  if (!meets) return;
+  QPainter p(&target.Image);
+  p.translate(target.Origin);
+  p.setClipRect(area);
+  p.setPen(QColor::fromRgb(kArrowOutline));
+  p.setBrush(Qt::black);
+  for (const auto& a : kArrows) p.drawPolygon(a, 3);
+}
+
+bool IsBuilt(const QImage& imgMini) {
+  return imgMini.size() == QSize(kMiniImageSize, kMiniImageSize) &&
+         imgMini.format() == QImage::Format_RGB32;
+}
+
+// The place of a location in 0 .. kWorld - 1 counted from `first`.
+int Offset(int location, int first) {
+  return static_cast<int>(((int64_t{location} - first) % kWorld + kWorld) % kWorld);
 }
 
 }  // namespace
@@ -49,17 +117,9 @@ TMinimapRenderer::TMinimapRenderer(const TMap& map, const TSettings& settings,
     : map_(map), settings_(settings), rulers_(rulers) {}
 
 void TMinimapRenderer::BuildMinimap(QImage& imgMini) const {
-  if (imgMini.size() != QSize(kMiniImageSize, kMiniImageSize) ||
-      imgMini.format() != QImage::Format_RGB32)
-    imgMini = QImage(kMiniImageSize, kMiniImageSize, QImage::Format_RGB32);
+  if (!IsBuilt(imgMini)) imgMini = QImage(kMiniImageSize, kMiniImageSize, QImage::Format_RGB32);
   const std::array<QRgb, 256> colors = GroundColors(settings_);
-  const QRgb route = kRouteColor | 0xFF000000u;
-
   const TPixels mini(imgMini);
-
-  // Pixel (p, q) of the first square shows location (p - 180, q - 180); its
-  // column and row 0 are location 180, whose attributes sit at index -180 but
-  // whose route value may be stored under either number.
   // The map's planes are laid out X outer, the image Y outer: a band of 16
   // columns at a time keeps both the planes' and the image's lines in the
   // cache.
@@ -67,72 +127,75 @@ void TMinimapRenderer::BuildMinimap(QImage& imgMini) const {
   for (int band = 0; band < kWorld; band += kBand) {
     const int bandEnd = std::min(band + kBand, kWorld);
     for (int q = 0; q < kWorld; ++q) {
-      const int y = q - 180;
-      QRgb* row = mini.Row(q);
-      for (int p = band; p < bandEnd; ++p) {
-        const int x = p - 180;
-        bool onRoute = map_.Route(x, y) != 0;
-        if (p == 0) onRoute = onRoute || map_.Route(180, y) != 0;
-        if (q == 0) onRoute = onRoute || map_.Route(x, 180) != 0;
-        if (p == 0 && q == 0) onRoute = onRoute || map_.Route(180, 180) != 0;
-        row[p] = onRoute ? route : colors[map_.GroundByte(x, y)];  // in range: no folding
-      }
+      QRgb* row = mini.At(0, q);
+      for (int p = band; p < bandEnd; ++p) row[p] = LocationPixel(map_, colors, p, q);
     }
   }
-
-  if (settings_.ShowMiniGrid) {
-    // Dotted lines at every multiple of 20, one dot every 4 pixels; the dots
-    // cover the route too.
-    const QRgb dot = ToQRgb(settings_.ColorMiniGrid) | 0xFF000000u;
-    for (int i = 0; 20 * i < kWorld; ++i)
-      for (int j = 1; 4 * j < kWorld; ++j) {
-        mini.Row(4 * j)[20 * i] = dot;
-        mini.Row(20 * i)[4 * j] = dot;
-      }
-  }
-
+  // Then the grid's dots, which all lie on the points of this lattice.
+  if (settings_.ShowMiniGrid)
+    for (int q = 0; q < kWorld; q += kGridDotStep)
+      for (int p = 0; p < kWorld; p += kGridDotStep)
+        if (IsGridDot(p, q)) *mini.At(p, q) = SquarePixel(map_, settings_, colors, p, q);
   for (int q = 0; q < kWorld; ++q)
-    std::memcpy(mini.Row(q) + kWorld, mini.Row(q), kWorld * sizeof(QRgb));
+    std::memcpy(mini.At(kWorld, q), mini.At(0, q), kWorld * sizeof(QRgb));
   for (int q = 0; q < kWorld; ++q)
-    std::memcpy(mini.Row(q + kWorld), mini.Row(q), kMiniImageSize * sizeof(QRgb));
+    std::memcpy(mini.At(0, q + kWorld), mini.At(0, q), kMiniImageSize * sizeof(QRgb));
 }
 
-void TMinimapRenderer::DrawMinimapPanel(const TViewState& view, const TWindowColors& colors,
-                                        const QImage& imgMini, QImage& window) const {
-  EnsureDirect(window);
-  const TPixels win(window);
-  FillRect(win, 0, kMiniPanelTop, kMiniPanelSize, kMiniPanelSize, colors.Background);
+bool TMinimapRenderer::RedrawLocation(QImage& imgMini, TLocation where) const {
+  if (!IsBuilt(imgMini)) {
+    BuildMinimap(imgMini);
+    return true;
+  }
+  const int p = Offset(where.X, -kSquareOffset), q = Offset(where.Y, -kSquareOffset);
+  const QRgb color = SquarePixel(map_, settings_, GroundColors(settings_), p, q);
+  const TPixels mini(imgMini);
+  if (*mini.At(p, q) == color) return false;
+  for (int dp : {0, kWorld})
+    for (int dq : {0, kWorld}) *mini.At(p + dp, q + dq) = color;
+  return true;
+}
 
-  const int rx = MiniRulerOffsetX(view), ry = MiniRulerOffsetY(view);
-  CopyRect(TConstPixels(rulers_.ImgMiniTop), rx, 0, 250, 9, win, 11, 26);
-  CopyRect(TConstPixels(rulers_.ImgMiniBottom), rx, 0, 250, 9, win, 11, 286);
-  CopyRect(TConstPixels(rulers_.ImgMiniRight), 0, ry, 9, 250, win, 261, 36);
-  CopyRect(TConstPixels(rulers_.ImgMiniLeft), 0, ry, 9, 250, win, 1, 36);
+void TMinimapRenderer::DrawMinimapPanel(const TGeometry& mainView, const TViewState& view,
+                                        const TWindowColors& colors, const QImage& imgMini,
+                                        QRect area, const TTarget& target) const {
+  EnsureDirect(target.Image);
+  area &= QRect(0, 0, kMiniPanelSize, kMiniPanelSize) &
+          target.Image.rect().translated(-target.Origin);
+  if (area.isEmpty()) return;
 
   {
-    static constexpr QPoint kArrows[8][3] = {
-        {{0, 25}, {15, 25}, {0, 40}},      {{270, 25}, {255, 25}, {270, 40}},
-        {{0, 295}, {15, 295}, {0, 280}},   {{270, 295}, {255, 295}, {270, 280}},
-        {{135, 25}, {145, 35}, {125, 35}}, {{135, 295}, {145, 285}, {125, 285}},
-        {{0, 160}, {10, 150}, {10, 170}},  {{270, 160}, {260, 150}, {260, 170}},
-    };
-    QPainter p(&window);
-    p.setPen(QColor::fromRgb(kArrowOutline));
-    p.setBrush(Qt::black);
-    for (const auto& a : kArrows) p.drawPolygon(a, 3);
+    const TPixels panel = TPixels::Placed(target.Image, target.Origin).Clipped(area);
+    FillRect(panel, 0, 0, kMiniPanelSize, kMiniPanelSize, colors.Background);
+    const int rx = MiniRulerOffsetX(view), ry = MiniRulerOffsetY(view);
+    const int t = TMinimapRulers::kThickness;
+    CopyRect(TConstPixels(rulers_.ImgMiniTop), rx, 0, kRulerLength, t, panel, kMiniInset,
+             kRulerNear);
+    CopyRect(TConstPixels(rulers_.ImgMiniBottom), rx, 0, kRulerLength, t, panel, kMiniInset,
+             kRulerFar);
+    CopyRect(TConstPixels(rulers_.ImgMiniRight), 0, ry, t, kRulerLength, panel, kRulerFar,
+             kMiniInset);
+    CopyRect(TConstPixels(rulers_.ImgMiniLeft), 0, ry, t, kRulerLength, panel, kRulerNear,
+             kMiniInset);
   }
+  DrawArrows(area, target);
+  // Taken again: the painter may have detached a shared image.
+  const TPixels panel = TPixels::Placed(target.Image, target.Origin).Clipped(area);
+  CopyRect(TConstPixels(imgMini), MiniLeft(view) + kSquareOffset, MiniTop(view) + kSquareOffset,
+           kMiniSize, kMiniSize, panel, kMiniInset, kMiniInset);
 
-  const TPixels win2(window);  // the painter may have detached a shared surface
-  CopyRect(TConstPixels(imgMini), MiniLeft(view) + 180, MiniTop(view) + 180, kMiniSize, kMiniSize,
-           win2, kMiniLeft, kMiniTop);
+  Outline(panel, 0, 0, kPanelEdge, kPanelEdge, kFrameGrey);
+  Outline(panel, kInnerNear, kInnerNear, kInnerFar, kInnerFar, kFrameGrey);
 
-  Outline(win2, 0, 25, 270, 295, kFrameGrey);
-  Outline(win2, 10, 35, 260, 285, kFrameGrey);
-
-  const TGeometry g(window.width(), window.height(), settings_.Scale, view);
-  const TRegionFrame f = MinimapRegionFrame(g, view);
-  Outline(win2, f.X1 + kMiniLeft, f.Y1 + kMiniTop, f.X2 + kMiniLeft, f.Y2 + kMiniTop,
+  const TRegionFrame f = MinimapRegionFrame(mainView, view);
+  Outline(panel, f.X1 + kMiniInset, f.Y1 + kMiniInset, f.X2 + kMiniInset, f.Y2 + kMiniInset,
           ToQRgb(settings_.ColorRegionFrame));
+}
+
+std::optional<QPoint> TMinimapRenderer::PanelPixel(const TViewState& view, TLocation where) {
+  const int i = Offset(where.X, MiniLeft(view)), j = Offset(where.Y, MiniTop(view));
+  if (i >= kMiniSize || j >= kMiniSize) return std::nullopt;
+  return QPoint(kMiniInset + i, kMiniInset + j);
 }
 
 }  // namespace vr

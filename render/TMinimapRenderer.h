@@ -1,8 +1,11 @@
 #pragma once
 #include <QImage>
+#include <optional>
 
 #include "core/Settings.h"
+#include "core/TGeometry.h"
 #include "core/TViewState.h"
+#include "render/TTarget.h"
 #include "render/TWindowColors.h"
 
 namespace vr {
@@ -11,8 +14,9 @@ class TMap;
 class TMinimapRulers;
 
 // Builds the whole-world minimap image and draws the minimap panel. The
-// window owns `imgMini` (720 x 720) and the window surface (the whole client
-// area); the client size for the region frame is the surface's size.
+// caller owns `imgMini` (720 x 720). The panel is a picture of
+// kMiniPanelSize x kMiniPanelSize pixels of its own: rulers, arrows, frames,
+// and the minimap window at (kMiniInset, kMiniInset).
 class TMinimapRenderer {
  public:
   static constexpr QRgb kRouteColor = qRgb(224, 0, 128);
@@ -23,10 +27,20 @@ class TMinimapRenderer {
   // window of it is one rectangle.
   void BuildMinimap(QImage& imgMini) const;
 
-  // The panel at x 0..270, y 25..295: rulers, arrows, the minimap window,
-  // both frames and the main view's region frame.
-  void DrawMinimapPanel(const TViewState& view, const TWindowColors& colors, const QImage& imgMini,
-                        QImage& window) const;
+  // Brings the pixels of location `where` in imgMini up to date with the
+  // map; false when they already were. An image that was never built is
+  // built whole.
+  bool RedrawLocation(QImage& imgMini, TLocation where) const;
+
+  // Draws the part `area` of the panel: rulers, arrows, the minimap window,
+  // both frames and the region frame of the main view `mainView`.
+  void DrawMinimapPanel(const TGeometry& mainView, const TViewState& view,
+                        const TWindowColors& colors, const QImage& imgMini, QRect area,
+                        const TTarget& target) const;
+
+  // The pixel of the panel that shows `where`; none while the minimap window
+  // does not show it.
+  static std::optional<QPoint> PanelPixel(const TViewState& view, TLocation where);
 
  private:
   const TMap& map_;

@@ -1,5 +1,8 @@
 #pragma once
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <type_traits>
 
 namespace vr {
 
@@ -7,17 +10,23 @@ namespace vr {
 // hundreds of thousands of rows, and QImage::scanLine checks for sharing on
 // every call. Any other format gives an empty view, which every operation
 // treats as nothing to draw on or from. Valid while the image is not resized
-// or copied-on-write. A view may stand for rows top .. top + height - 1 of a
-// larger picture (a band composed on its own); operations clip to those rows.
+// or copied-on-write.
+//
+// A view has coordinates of its own: it may stand for a picture placed
+// somewhere in the image (Placed), or for a part of a larger picture that
+// the image holds on its own, such as a band composed in a small buffer.
+// It covers the pixels left .. Right() - 1, top .. Bottom() - 1, and every
+// operation clips to them.
 template <class P>
 struct TPixelView {
-  P* bits = nullptr;
+  P* bits = nullptr;     // the pixel at (left, top)
   qsizetype stride = 0;  // in pixels
+  int left = 0, top = 0;
   int width = 0, height = 0;
-  int top = 0;
 
   TPixelView() = default;
   template <class Image>
+    requires std::is_same_v<std::remove_const_t<Image>, QImage>
   explicit TPixelView(Image& image) {
     if (image.isNull() || image.depth() != 32) return;
     if constexpr (std::is_const_v<P>)
@@ -29,9 +38,42 @@ struct TPixelView {
     height = image.height();
   }
 
+  // A read-only view of the same pixels.
+  template <class Q>
+    requires std::is_same_v<const Q, P> && (!std::is_same_v<Q, P>)
+  TPixelView(const TPixelView<Q>& v)
+      : bits(v.bits), stride(v.stride), left(v.left), top(v.top), width(v.width), height(v.height) {}
+
+  // The image as the place of a picture whose top-left pixel lies at
+  // `origin` of the image: the view's coordinates are the picture's.
+  template <class Image>
+  static TPixelView Placed(Image& image, QPoint origin) {
+    TPixelView v(image);
+    v.left = -origin.x();
+    v.top = -origin.y();
+    return v;
+  }
+
+  int Right() const { return left + width; }    // excluded
   int Bottom() const { return top + height; }  // excluded
-  P* Row(int y) const { return bits + (y - top) * stride; }
-  bool Contains(int x, int y) const { return x >= 0 && y >= top && x < width && y < Bottom(); }
+  P* At(int x, int y) const { return bits + (y - top) * stride + (x - left); }
+  bool Contains(int x, int y) const {
+    return x >= left && y >= top && x < Right() && y < Bottom();
+  }
+  QRect Rect() const { return QRect(left, top, width, height); }
+
+  // The part of the view inside r; empty when they do not meet.
+  TPixelView Clipped(QRect r) const {
+    r &= Rect();
+    if (r.isEmpty()) return {};
+    TPixelView v = *this;
+    v.bits = At(r.left(), r.top());
+    v.left = r.left();
+    v.top = r.top();
+    v.width = r.width();
+    v.height = r.height();
+    return v;
+  }
 };
 
 using TPixels = TPixelView<QRgb>;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <array>
 
 #include "core/Settings.h"
 
@@ -12,8 +13,15 @@ class TTerrainTiles {
   TTerrainTiles() = default;
   TTerrainTiles(const QImage& image0, const TSettings& settings);
 
+  // The tile of an explored location: the dome's, whatever the terrain.
+  const QImage& Of(bool dome, unsigned terrain) const {
+    return dome ? imgSafety : Terrain[terrain % Terrain.size()];
+  }
+
   // RGB32, the size of the template (200 x 150).
-  QImage imgSafety, imgRiver, imgDesert, imgRock, imgUnknow;
+  QImage imgSafety;
+  // By terrain: imgUnknow, imgRock, imgRiver, imgDesert.
+  std::array<QImage, 4> Terrain;
 };
 
 }  // namespace vr

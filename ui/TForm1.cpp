@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <filesystem>
 
 #include "ui/QtText.h"
@@ -11,12 +10,13 @@
 
 namespace vr {
 
-TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, QWidget* parent)
+TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, std::string startFile, QWidget* parent)
     : QWidget(parent),
       Settings(Document_.Settings),
       View(Document_.View),
       Dialogs_(dialogs),
       Files_(files),
+      StartFile_(std::move(startFile)),
       Document_(files) {
   setObjectName("Form1");
   setWindowTitle("...");
@@ -79,18 +79,7 @@ void TForm1::FormCreate() {
   View.Updating = true;
   SetDefaultSettings(Settings);
   Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
-  {
-    // As the load command: a file this program cannot read, or of a later
-    // version, is said so, and its name stays so that a save asks first.
-    // Everything is drawn once below.
-    const QSignalBlocker quiet(Document_);
-    const std::string path = Settings.FileName;
-    if (const std::optional<TLoadResult> result = Document_.OpenStartUpMap()) {
-      KnownFiles_.Loaded(path, result->recognised, Files_);
-      Report(result->message);
-    }
-    OfferRecovery();
-  }
+  LoadStartMap();
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
   Document_.SettingsChanged();
@@ -138,10 +127,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::RebuildTerrainTiles() {
   Images_.imgMini = QImage(kMiniImageSize, kMiniImageSize, QImage::Format_RGB32);
   Images_.Tiles = TTerrainTiles(Pictures().Image0, Settings);
-  const TColor colors[4] = {Settings.ColorUnknow, Settings.ColorRock, Settings.ColorRiver,
-                            Settings.ColorDesert};
-  for (int t = 0; t < 4; ++t) {
-    const TColor c = colors[t];
+  for (unsigned t = 0; t < Side.Ground.size(); ++t) {
+    const TColor c = TerrainColor(Settings, t);
     Side.Ground[t]->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); "
                                           "border: 1px solid gray; } "
                                           "QPushButton:focus { border: 2px solid "

@@ -19,7 +19,9 @@
 #include "ui/TSidePanel.h"
 #include "core/map/TMap.h"
 #include "core/TGeometry.h"
+#include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
+#include "render/TMinimapRenderer.h"
 #include "render/TMinimapRulers.h"
 #include "render/TTerrainTiles.h"
 #include "render/TWindowColors.h"
@@ -41,15 +43,17 @@ struct TFormImages {
 // The main window. Its handlers live in files of their own: start-up and
 // shutdown here, drawing in TForm1View.cpp, editing in TForm1SidePanel.cpp,
 // navigation in TForm1Navigation.cpp, the route, the search and the map
-// files in TForm1Route.cpp, TForm1Search.cpp and TForm1Files.cpp.
+// files in TForm1Route.cpp, TForm1Search.cpp and TForm1Files.cpp, the map
+// it opens with in TForm1StartMap.cpp, pictures in TForm1Picture.cpp.
 class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
   // Runs the start-up sequence in the process's current directory. Every
-  // file is read and written through `files`.
+  // file is read and written through `files`. A `startFile` is opened in
+  // place of config.cfg's current map file.
   explicit TForm1(TDialogs& dialogs, TFileSystem& files = LocalFileSystem(),
-                  QWidget* parent = nullptr);
+                  std::string startFile = {}, QWidget* parent = nullptr);
   ~TForm1() override;
 
   TMapDocument& Document() { return Document_; }
@@ -71,6 +75,8 @@ class TForm1 : public QWidget {
   void BitBtn3Click();
   void BitBtn1Click();
   void fill1Click();
+  // The main map as shown, or the whole world, into a PNG file.
+  void image1Click();
 
   // The one way to bring the screen up to date after a change: runs exactly
   // the redraws that kind of change needs, in the order the window needs.
@@ -130,6 +136,9 @@ class TForm1 : public QWidget {
   void SpeedButton3Click();
   void SpeedButton1Click();
 
+  // Where the main map's picture lies on the window.
+  static constexpr QPoint kMapOrigin{kPanelWidth, 0};
+
   const TFormImages& Images() const { return Images_; }
   TToolBar ToolBar;
   TSidePanel Side;
@@ -143,6 +152,7 @@ class TForm1 : public QWidget {
   QAction* test1 = nullptr;
   QAction* work1 = nullptr;
   QAction* fill1 = nullptr;  // "Дополнить карту...", after the jumps
+  QAction* image1 = nullptr;  // "Сохранить изображение...", after fill1
   QAction* undo1 = nullptr;  // "Отменить: ..."
   QAction* redo1 = nullptr;  // "Повторить: ..."
   std::array<QAction*, 5> N00{};  // N001 .. N005
@@ -163,8 +173,16 @@ class TForm1 : public QWidget {
   void FormResize();
   void FormPaint();
   void DrawMap();
+  // Shows the part `area` of the composed map on the window, with the
+  // window's edge over it.
+  void ShowMap(QRect area);
   void BuildMinimap();
-  void DrawMinimapPanel();
+  void DrawMinimapPanel(QRect area = QRect(0, 0, kMiniPanelSize, kMiniPanelSize));
+  // What shows one location: its cells on the main map and, with `minimap`,
+  // its pixel on the minimap.
+  void RedrawLocation(TLocation where, bool minimap);
+  TMapRenderer MapRenderer() const;
+  TMinimapRenderer MinimapRenderer() const;
   void ShowCurrentLocation();
   void RebuildTerrainTiles();
   // A description being typed belongs to the map as it is now; moving the
@@ -188,6 +206,12 @@ class TForm1 : public QWidget {
   // the map file: offered back, put aside, or left alone when it belongs to
   // another state of the file.
   void OfferRecovery();
+
+  // The map the window opens with: the start file, else config.cfg's.
+  void LoadStartMap();
+  // Loads a whole map file as the load command does; false when the map
+  // stayed as it was.
+  bool LoadMapFile(const std::string& path);
 
   void BuildControls();
   void ConnectEditing();
@@ -223,6 +247,7 @@ class TForm1 : public QWidget {
   bool MapFocusShown_ = false;
   TDialogs& Dialogs_;
   TFileSystem& Files_;
+  std::string StartFile_;
   TKnownFiles KnownFiles_;
   TMapDocument Document_;
   TFormImages Images_;

@@ -76,6 +76,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       ShowMapFocus(why == Qt::TabFocusReason || why == Qt::BacktabFocusReason);
     } else if (type == QEvent::FocusOut) {
       ShowMapFocus(false);
+    } else if (type == QEvent::ShortcutOverride) {
+      // Nothing is typed into the key catcher: the window's keys win over a
+      // line edit's own, such as Ctrl+E, which is End on X11.
+      return true;
     } else if (type == QEvent::KeyPress) {
       const int codes[][2] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp},
                               {Qt::Key_Right, kKeyRight}, {Qt::Key_Down, kKeyDown}};
@@ -266,6 +270,11 @@ void TForm1::BuildPopupMenu() {
   // Also without the menu open.
   addAction(fill1);
   connect(fill1, &QAction::triggered, this, &TForm1::fill1Click);
+  image1 = PopupMenu1->addAction(ToQString(u8"Сохранить изображение..."));
+  image1->setObjectName("image1");
+  image1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  addAction(image1);
+  connect(image1, &QAction::triggered, this, &TForm1::image1Click);
   BuildHistoryActions();
 }
 

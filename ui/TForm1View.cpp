@@ -1,12 +1,22 @@
-// Drawing the main window: the minimap panel, the main map and the animation,
-// all onto the window surface that paintEvent shows.
+// Drawing the main window: the renderers draw the minimap panel and the main
+// map, the window places them on its surface, which paintEvent shows, and
+// draws its own edge round the map.
 #include <QPainter>
 
-#include "ui/TForm1.h"
+#include "render/PixelOps.h"
 #include "render/TMapRenderer.h"
 #include "render/TMinimapRenderer.h"
+#include "ui/TForm1.h"
 
 namespace vr {
+
+namespace {
+
+// Where the minimap's picture lies on the window.
+constexpr QPoint kMinimapOrigin(0, kMiniPanelTop);
+constexpr QRgb kMapEdge = qRgb(255, 255, 255);
+
+}  // namespace
 
 void TForm1::FormResize() {
   const int w = width(), h = height();
@@ -28,39 +38,77 @@ void TForm1::FormPaint() {
   DrawMap();
 }
 
+TMapRenderer TForm1::MapRenderer() const {
+  return TMapRenderer(Document_.Map(), Settings, Images_.Tiles, Images_.Sprites);
+}
+
+TMinimapRenderer TForm1::MinimapRenderer() const {
+  return TMinimapRenderer(Document_.Map(), Settings, Images_.Rulers);
+}
+
 void TForm1::DrawMap() {
-  TMapRenderer(Document_.Map(), Settings, Images_.Tiles, Images_.Sprites)
-      .DrawMap(View, Colors(), Images_.imgPart, Images_.Surface);
-  update(QRect(kPanelWidth, 0, width() - kPanelWidth, height()));
+  const TGeometry g = Geometry();
+  if (!g.HasMapArea()) return;
+  if (Images_.imgPart.size() != QSize(g.W, g.H))
+    Images_.imgPart = QImage(g.W, g.H, QImage::Format_RGB32);
+  const QRect whole(0, 0, g.W, g.H);
+  MapRenderer().DrawMap(g, View, Colors(), whole, TTarget{Images_.imgPart, {}});
+  ShowMap(whole);
 }
 
-void TForm1::BuildMinimap() {
-  TMinimapRenderer(Document_.Map(), Settings, Images_.Rulers).BuildMinimap(Images_.imgMini);
+void TForm1::ShowMap(QRect area) {
+  const QRect shown = area.translated(kMapOrigin);
+  const TPixels surface = TPixels(Images_.Surface).Clipped(shown);
+  CopyRect(TConstPixels(Images_.imgPart), area.x(), area.y(), area.width(), area.height(),
+           surface, shown.x(), shown.y(), TCopy::Streaming);
+  // The white edge along the top of the map and down its left side; the top
+  // line runs on 20 pixels past the window's right edge (clipped).
+  const int edgeEnd = kPanelWidth + Images_.imgPart.width() + 20;
+  FillRect(surface, kMapEdgeX, 0, edgeEnd - kMapEdgeX + 1, 1, kMapEdge);
+  FillRect(surface, kMapEdgeX, 0, 1, Images_.Surface.height(), kMapEdge);
+  update(shown);
 }
 
-void TForm1::DrawMinimapPanel() {
-  TMinimapRenderer(Document_.Map(), Settings, Images_.Rulers)
-      .DrawMinimapPanel(View, Colors(), Images_.imgMini, Images_.Surface);
-  update(QRect(0, kMiniPanelTop, kMiniPanelSize, kMiniPanelSize));
+void TForm1::BuildMinimap() { MinimapRenderer().BuildMinimap(Images_.imgMini); }
+
+void TForm1::DrawMinimapPanel(QRect area) {
+  MinimapRenderer().DrawMinimapPanel(Geometry(), View, Colors(), Images_.imgMini, area,
+                                     TTarget{Images_.Surface, kMinimapOrigin});
+  update(area.translated(kMinimapOrigin));
+}
+
+void TForm1::RedrawLocation(TLocation where, bool minimap) {
+  const TGeometry g = Geometry();
+  if (Images_.imgPart.size() != QSize(g.W, g.H)) {
+    DrawMap();
+  } else {
+    const TMapRenderer renderer = MapRenderer();
+    for (const QRect& r : TMapRenderer::LocationArea(g, where)) {
+      renderer.DrawMap(g, View, Colors(), r, TTarget{Images_.imgPart, {}});
+      ShowMap(r);
+    }
+  }
+  if (!minimap || !MinimapRenderer().RedrawLocation(Images_.imgMini, where)) return;
+  if (const std::optional<QPoint> pixel = TMinimapRenderer::PanelPixel(View, where))
+    DrawMinimapPanel(QRect(*pixel, QSize(1, 1)));
 }
 
 void TForm1::Redraw(const TChangeNotice& notice) {
   switch (notice.What) {
     case TChange::LocationHidden:
       break;
+    // An edit of one location redraws only what shows it; the minimap
+    // shows no danger, radiation or mark.
     case TChange::LocationDetail:
-      DrawMap();
-      break;
     case TChange::LocationFlags:
-      BuildMinimap();
-      DrawMinimapPanel();
-      DrawMap();
-      break;
     case TChange::LocationTerrain:
-      BuildMinimap();
-      DrawMinimapPanel();
-      DrawMap();
-      ShowCurrentLocation();
+      if (notice.Where) {
+        RedrawLocation(*notice.Where, notice.What != TChange::LocationDetail);
+      } else {
+        BuildMinimap();
+        FormPaint();
+      }
+      if (notice.What == TChange::LocationTerrain) ShowCurrentLocation();
       break;
     case TChange::CurrentLocation:
       DrawMap();
@@ -109,8 +157,8 @@ void TForm1::Redraw(const TChangeNotice& notice) {
 void TForm1::Timer1Timer() {
   // Only what the step drew is shown again: an idle window costs as much as
   // its animated cells, whatever its size.
-  const QRegion drawn = TMapRenderer(Document_.Map(), Settings, Images_.Tiles, Images_.Sprites)
-                            .AnimationTick(View, Images_.imgPart, Images_.Surface);
+  const QRegion drawn = MapRenderer().AnimationTick(Geometry(), View, Images_.imgPart,
+                                                    TTarget{Images_.Surface, kMapOrigin});
   View.AnimTick = NextAnimTick(View.AnimTick);
   if (!drawn.isEmpty()) update(drawn);
 }

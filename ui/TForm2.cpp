@@ -3,7 +3,8 @@
 #include <QPixmap>
 
 #include "core/rules/MapStatistics.h"
-#include "render/pictures/TPictures.h"
+#include "ui/ProgramInfo.h"
+#include "ui/pictures/TGlyphs.h"
 #include "ui/QtText.h"
 
 namespace vr {
@@ -45,9 +46,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
   Image1 = new QLabel(Panel1);
   Image1->setObjectName("Image1");
   Image1->setGeometry(12, 19, 50, 50);
-  Image1->setPixmap(QPixmap::fromImage(Pictures().Form2Image1));
+  Image1->setPixmap(QPixmap::fromImage(Glyphs().Form2Image1));
   StaticText1 = Text(Panel1, "StaticText1", ToQString(u8"Карта мира Vornhal"), 76, 26);
-  StaticText2 = Text(Panel1, "StaticText2", ToQString(u8"Версия         1.11"), 76, 48);
+  StaticText2 =
+      Text(Panel1, "StaticText2", ToQString(u8"Версия         ") + kProgramVersion, 76, 48);
   Paint(StaticText1, QPalette::WindowText, kAqua);
   Paint(StaticText2, QPalette::WindowText, kAqua);
 
@@ -74,7 +76,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
   // The file name has the whole row to the right of its label.
   StaticText15->setGeometry(56, 128, 170, StaticText15->sizeHint().height());
 
-  BitBtn1 = new QPushButton(QIcon(QPixmap::fromImage(Pictures().OkGlyph)), "OK", this);
+  BitBtn1 = new QPushButton(QIcon(QPixmap::fromImage(Glyphs().OkGlyph)), "OK", this);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setGeometry(151, 312, 75, 25);
   BitBtn1->setDefault(true);

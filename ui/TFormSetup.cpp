@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QShowEvent>
 
-#include "render/pictures/TPictures.h"
+#include "ui/pictures/TGlyphs.h"
 
 namespace vr {
 namespace {
@@ -93,10 +93,10 @@ TFormSetup::TFormSetup(TDialogs& dialogs, QWidget* parent)
 
   BitBtn3 = Button(this, "BitBtn3", "Стандартные настройки", QRect(8, 424, 158, 25));
   BitBtn1 = Button(this, "BitBtn1", "OK", QRect(8, 462, 76, 25));
-  BitBtn1->setIcon(QIcon(QPixmap::fromImage(Pictures().OkGlyph)));
+  BitBtn1->setIcon(QIcon(QPixmap::fromImage(Glyphs().OkGlyph)));
   BitBtn1->setDefault(true);
   BitBtn2 = Button(this, "BitBtn2", "Cancel", QRect(90, 462, 76, 25));
-  BitBtn2->setIcon(QIcon(QPixmap::fromImage(Pictures().CancelGlyph)));
+  BitBtn2->setIcon(QIcon(QPixmap::fromImage(Glyphs().CancelGlyph)));
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(kOk); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { done(kCancel); });
   connect(BitBtn3, &QPushButton::clicked, this, &TFormSetup::BitBtn3Click);

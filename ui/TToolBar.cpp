@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "render/pictures/TPictures.h"
+#include "ui/pictures/TGlyphs.h"
 
 namespace vr {
 namespace {
@@ -26,7 +26,7 @@ QToolButton* Button(QWidget* form, const char* name, int x, int width, const QIm
 }  // namespace
 
 TToolBar BuildToolBar(QWidget* form) {
-  const TPictures& p = Pictures();
+  const TGlyphs& p = Glyphs();
   TToolBar t;
   // The keys desktop programs use for these commands; Ctrl is Command where
   // the platform says so.

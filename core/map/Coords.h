@@ -8,6 +8,7 @@ namespace vr {
 inline constexpr int kMinCoord = -180;
 inline constexpr int kMaxCoord = 180;
 inline constexpr int kSide = 361;
+inline constexpr int kWorld = 360;  // the period of the wrap
 inline constexpr int kCells = kSide * kSide;
 
 // Repeated addition of 360 would take millions of steps for values read from a

@@ -8,9 +8,8 @@
 namespace vr {
 namespace {
 
-// The search's own plane holds the 360 x 360 locations of the world,
+// The search's own plane holds the kWorld x kWorld locations of the world,
 // -179..180 in both axes, X outer.
-constexpr int kWorld = 360;
 constexpr int kFirst = -179;
 
 int Cell(int x, int y) { return (x - kFirst) * kWorld + (y - kFirst); }

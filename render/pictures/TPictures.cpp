@@ -6,20 +6,8 @@
 #include "core/Settings.h"
 
 // Each XPM file is a C array named after its file.
-#include "render/pictures/BitBtn1Glyph.xpm"
-#include "render/pictures/BitBtn2Glyph.xpm"
-#include "render/pictures/BitBtn3Glyph.xpm"
-#include "render/pictures/BitBtn4Glyph.xpm"
-#include "render/pictures/BitBtn5Glyph.xpm"
-#include "render/pictures/BitBtn6Glyph.xpm"
-#include "render/pictures/BitBtn7Glyph.xpm"
-#include "render/pictures/CancelGlyph.xpm"
-#include "render/pictures/Form2Image1.xpm"
 #include "render/pictures/ImageList1.xpm"
 #include "render/pictures/ImageList2.xpm"
-#include "render/pictures/OkGlyph.xpm"
-#include "render/pictures/bExcelGlyph.xpm"
-#include "render/pictures/bLogisticGlyph.xpm"
 #include "render/pictures/imgAsterisk.xpm"
 #include "render/pictures/imgBuilding.xpm"
 #include "render/pictures/imgDanger.xpm"
@@ -31,10 +19,6 @@
 
 namespace vr {
 namespace {
-
-// One quarter of the template; the texture repeats it 2 x 2.
-constexpr int kQuarterWidth = 100;
-constexpr int kQuarterHeight = 75;
 
 // The radiation sign is drawn once; this placeholder marks its fill.
 const QRgb kRadiationPlaceholder = qRgb(255, 255, 0);
@@ -59,8 +43,8 @@ double LatticeValue(int x, int y, uint32_t seed) {
 // Smooth value noise whose lattice wraps, so the quarter tiles without seams.
 // The cell size must divide both quarter sides.
 double WrappedNoise(int x, int y, int cell, uint32_t seed) {
-  const int cols = kQuarterWidth / cell;
-  const int rows = kQuarterHeight / cell;
+  const int cols = kTileQuarterWidth / cell;
+  const int rows = kTileQuarterHeight / cell;
   const int gx = x / cell;
   const int gy = y / cell;
   const double fx = static_cast<double>(x % cell) / cell;
@@ -87,19 +71,19 @@ int GrainShift(int x, int y) {
 }
 
 QImage MakeTemplate() {
-  int quarter[kQuarterHeight][kQuarterWidth];
-  for (int y = 0; y < kQuarterHeight; ++y) {
-    for (int x = 0; x < kQuarterWidth; ++x) {
+  int quarter[kTileQuarterHeight][kTileQuarterWidth];
+  for (int y = 0; y < kTileQuarterHeight; ++y) {
+    for (int x = 0; x < kTileQuarterWidth; ++x) {
       quarter[y][x] = GrainShift(x, y);
     }
   }
   // Pebbles: a dark speck with a lit rim on its upper left.
-  for (int y = 0; y < kQuarterHeight; ++y) {
-    for (int x = 0; x < kQuarterWidth; ++x) {
+  for (int y = 0; y < kTileQuarterHeight; ++y) {
+    for (int x = 0; x < kTileQuarterWidth; ++x) {
       if (Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 53) % 1000u >= 6u) continue;
       const int big = Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 59) % 2u;
       auto set = [&](int dx, int dy, int shift) {
-        quarter[(y + dy + kQuarterHeight) % kQuarterHeight][(x + dx + kQuarterWidth) % kQuarterWidth] = shift;
+        quarter[(y + dy + kTileQuarterHeight) % kTileQuarterHeight][(x + dx + kTileQuarterWidth) % kTileQuarterWidth] = shift;
       };
       set(0, 0, -16);
       set(1, 0, -12);
@@ -110,10 +94,10 @@ QImage MakeTemplate() {
       set(-1, -1, 8);
     }
   }
-  QImage image(2 * kQuarterWidth, 2 * kQuarterHeight, QImage::Format_RGB888);
+  QImage image(2 * kTileQuarterWidth, 2 * kTileQuarterHeight, QImage::Format_RGB888);
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      const int s = quarter[y % kQuarterHeight][x % kQuarterWidth];
+      const int s = quarter[y % kTileQuarterHeight][x % kTileQuarterWidth];
       image.setPixel(x, y, qRgb(kTextureBaseRed + s, kTextureBaseGreen + s, kTextureBaseBlue + s));
     }
   }
@@ -158,18 +142,6 @@ TPictures Build() {
   p.imgMarker = FromXpm(imgMarker_xpm, QImage::Format_RGB888);
   p.ImageList1 = Frames(ImageList1_xpm);
   p.ImageList2 = Frames(ImageList2_xpm);
-  p.BitBtn1Glyph = FromXpm(BitBtn1Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn2Glyph = FromXpm(BitBtn2Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn3Glyph = FromXpm(BitBtn3Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn4Glyph = FromXpm(BitBtn4Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn5Glyph = FromXpm(BitBtn5Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn6Glyph = FromXpm(BitBtn6Glyph_xpm, QImage::Format_ARGB32);
-  p.BitBtn7Glyph = FromXpm(BitBtn7Glyph_xpm, QImage::Format_ARGB32);
-  p.bExcelGlyph = FromXpm(bExcelGlyph_xpm, QImage::Format_ARGB32);
-  p.bLogisticGlyph = FromXpm(bLogisticGlyph_xpm, QImage::Format_ARGB32);
-  p.OkGlyph = FromXpm(OkGlyph_xpm, QImage::Format_ARGB32);
-  p.CancelGlyph = FromXpm(CancelGlyph_xpm, QImage::Format_ARGB32);
-  p.Form2Image1 = FromXpm(Form2Image1_xpm, QImage::Format_RGB888);
   return p;
 }
 

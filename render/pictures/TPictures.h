@@ -5,11 +5,16 @@
 
 namespace vr {
 
-// Every picture of the program. Icons keep the depth they are drawn with:
+// One quarter of the template texture; the template repeats it 2 x 2, so
+// the tiles made from it repeat every 100 pixels across and 75 down.
+inline constexpr int kTileQuarterWidth = 100;
+inline constexpr int kTileQuarterHeight = 75;
+
+// Every picture the maps are drawn with. Icons keep the depth they are drawn with:
 // 24-bit ones are Format_RGB888, 8-bit and 4-bit ones Format_Indexed8 (the
 // 4-bit ones with at most 16 colours). An icon's transparent colour is the
 // colour of its bottom-left pixel, which no visible pixel of it uses.
-// Frames and glyphs are Format_ARGB32 with alpha 0 where nothing is drawn.
+// Frames are Format_ARGB32 with alpha 0 where nothing is drawn.
 struct TPictures {
   QImage Image0;                        // 200 x 150 template texture
   QImage imgEmpty;                      // 80 x 80
@@ -17,20 +22,6 @@ struct TPictures {
   QImage imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
   std::vector<QImage> ImageList1;       // 18 portal frames, 16 x 16, ARGB32, alpha 0 = masked
   std::vector<QImage> ImageList2;       // 7 building frames
-  // Tool strip of the main window, 16 x 16 each.
-  QImage BitBtn1Glyph;     // lay other map files over the current map
-  QImage BitBtn2Glyph;     // save the map
-  QImage BitBtn3Glyph;     // load a map
-  QImage BitBtn4Glyph;     // information window
-  QImage BitBtn5Glyph;     // description search
-  QImage BitBtn6Glyph;     // go to the marker
-  QImage BitBtn7Glyph;     // settings dialog
-  QImage bExcelGlyph;      // spreadsheet export (no function yet)
-  QImage bLogisticGlyph;   // route search
-  // Dialog buttons, 16 x 16.
-  QImage OkGlyph, CancelGlyph;
-  // The information window's 50 x 50 program picture (Image1 of TForm2), RGB888.
-  QImage Form2Image1;
 };
 
 // Built once on first use; needs a QGuiApplication.

@@ -15,7 +15,7 @@ class MapAnimationTest : public MapViewFixture {
 
   void DrawAndBlank() {
     Draw();
-    FillRect(window_, QRect(kPanelWidth, 0, window_.width() - kPanelWidth, window_.height()),
+    FillRect(TPixels(window_), kPanelWidth, 0, window_.width() - kPanelWidth, window_.height(),
              kSentinel);
   }
 

@@ -482,23 +482,29 @@ TEST_F(MapRendererTest, HighlightOfAStraddlingCurrentLocation) {
   EXPECT_EQ(Part(g.CellX(190) + 2, g.CellY(0) + 16), Rgb24(qRgb(0, 0, 255)));
 }
 
-TEST_F(MapRendererTest, CopiedToTheWindowWithTheWhiteEdge) {
+TEST_F(MapRendererTest, DrawnAtItsPlaceInTheTargetAsOnItsOwn) {
   Explore(0, 0, 1);
   map_->SetRoad(0, 0, true);
   map_->SetRoad(0, -1, true);
   view_.CurrentX = view_.CurrentY = 2;
   Draw();
   const TGeometry g = Geometry();
-  const QRgb white = Rgb24(qRgb(255, 255, 255));
   // Everything: terrain, labels and highlight alike.
   for (int y = 0; y < g.H; ++y)
-    for (int x = 0; x < g.W; ++x) {
-      const bool edge = y == 0 ? x + kPanelWidth >= kMapEdgeX : x + kPanelWidth == kMapEdgeX;
-      ASSERT_EQ(Rgb24(window_, kPanelWidth + x, y), edge ? white : Part(x, y)) << x << " " << y;
-    }
-  // Left of the map the window is not touched.
+    for (int x = 0; x < g.W; ++x)
+      ASSERT_EQ(Rgb24(window_, kPanelWidth + x, y), Part(x, y)) << x << " " << y;
+  // Left of the picture the target is not touched.
   EXPECT_EQ(Rgb24(window_, 270, 0), Rgb24(kSentinel));
   EXPECT_EQ(Rgb24(window_, 270, 300), Rgb24(kSentinel));
+
+  // A target that holds only part of the picture gets that part.
+  QImage small(300, 200, QImage::Format_RGB32);
+  small.fill(kSentinel);
+  const QPoint origin(-120, -90);
+  Renderer().DrawMap(g, view_, Colors(), QRect(0, 0, g.W, g.H), TTarget{small, origin});
+  for (int y = 0; y < small.height(); y += 7)
+    for (int x = 0; x < small.width(); x += 5)
+      ASSERT_EQ(Rgb24(small, x, y), Part(x - origin.x(), y - origin.y())) << x << " " << y;
 }
 
 TEST_F(MapRendererTest, NarrowClientSkipsTheMap) {
@@ -537,12 +543,12 @@ TEST_F(MapRendererTest, HugeScaleAndFarViewStayInsideTheImages) {
   EXPECT_NE(Rgb24(window_, 700, 300), Rgb24(kSentinel)) << "the map is drawn";
 }
 
-TEST_F(MapRendererTest, AnyWindowFormatIsAccepted) {
+TEST_F(MapRendererTest, AnyTargetFormatIsAccepted) {
   window_ = QImage(800, 600, QImage::Format_RGB888);
   window_.fill(kSentinel);
   Draw();
   Tick();
-  EXPECT_EQ(Rgb24(window_, kMapEdgeX, 300), Rgb24(qRgb(255, 255, 255)));
+  EXPECT_EQ(Rgb24(window_, 700, 300), Part(700 - kPanelWidth, 300));
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <functional>
+#include <optional>
+
+#include "core/map/Coords.h"
 #include "tests/render/RenderFixture.h"
 #include "core/map/TCell.h"
 #include "render/PixelOps.h"
@@ -15,9 +19,12 @@ class MinimapTest : public ::testing::Test {
   }
 
   void Build() { TMinimapRenderer(*map_, settings_, rulers_).BuildMinimap(mini_); }
-  void Panel() {
+  // The whole panel at its place in the window.
+  void Panel(QRect area = QRect(0, 0, kMiniPanelSize, kMiniPanelSize)) {
+    const TGeometry mainView(window_.width(), window_.height(), settings_.Scale, view_);
     TMinimapRenderer(*map_, settings_, rulers_)
-        .DrawMinimapPanel(view_, TWindowColors{kBackground, kText}, mini_, window_);
+        .DrawMinimapPanel(mainView, view_, TWindowColors{kBackground, kText}, mini_, area,
+                          TTarget{window_, QPoint(0, kMiniPanelTop)});
   }
   QRgb Mini(int p, int q) const { return Rgb24(mini_, p, q); }
   QRgb Win(int x, int y) const { return Rgb24(window_, x, y); }
@@ -230,6 +237,114 @@ TEST_F(MinimapTest, RulerTickUnderTheLocationItNames) {
       const bool tick = Win(kMiniLeft + i, 34) == Rgb24(qRgb(0, 0, 0));
       EXPECT_EQ(tick, loc % 20 == 0) << "origin " << origin << " column " << i;
     }
+  }
+}
+
+// After an edit, the pixels of the edited location alone are brought up to
+// date: the image is then the one a whole build gives.
+TEST_F(MinimapTest, RedrawingOneLocationIsAWholeBuildOfTheEditedMap) {
+  struct Case {
+    const char* name;
+    TLocation where;
+  };
+  // Location 0 is on a grid line; 180 and -180 are the image's column 0;
+  // 20/8 is a grid dot.
+  const Case places[] = {{"plain", {1, 1}},         {"on a grid line", {0, 3}},
+                         {"one eighty", {180, 5}},  {"minus one eighty", {-180, 6}},
+                         {"bottom row", {7, 180}},  {"a grid dot", {20, 8}},
+                         {"the corner", {180, -180}}};
+  for (bool grid : {true, false}) {
+    settings_.ShowMiniGrid = grid;
+    map_->Clear();
+    Build();
+    for (const Case& c : places) {
+      const int x = c.where.X, y = c.where.Y;
+      const std::pair<const char*, std::function<void()>> edits[] = {
+          {"explored", [&] { map_->SetUnexplored(x, y, false); }},
+          {"terrain", [&] { map_->SetTerrain(x, y, 3); }},
+          {"road", [&] { map_->SetRoad(x, y, true); }},
+          {"dome", [&] { map_->SetDome(x, y, true); }},
+          {"mine: no change", [&] { map_->SetMine(x, y, true); }},
+          {"route", [&] { map_->Route(WrapCoord(x), WrapCoord(y)) = -1; }},
+          {"unexplored", [&] { map_->SetUnexplored(x, y, true); }},
+      };
+      for (const auto& [name, edit] : edits) {
+        const QImage before = mini_.copy();
+        edit();
+        const bool changed =
+            TMinimapRenderer(*map_, settings_, rulers_).RedrawLocation(mini_, c.where);
+        const QImage redrawn = mini_.copy();
+        Build();
+        EXPECT_TRUE(redrawn == mini_) << c.name << ", " << name << ", grid " << grid;
+        EXPECT_EQ(changed, before != mini_) << c.name << ", " << name << ", grid " << grid;
+      }
+      map_->Route(WrapCoord(x), WrapCoord(y)) = 0;
+      Build();
+    }
+  }
+}
+
+TEST_F(MinimapTest, AnImageNeverBuiltIsBuiltWhole) {
+  map_->SetUnexplored(4, 4, false);
+  EXPECT_TRUE(TMinimapRenderer(*map_, settings_, rulers_).RedrawLocation(mini_, {4, 4}));
+  const QImage redrawn = mini_;
+  Build();
+  EXPECT_TRUE(redrawn == mini_);
+}
+
+// A part of the panel drawn alone is that part of the whole panel.
+TEST_F(MinimapTest, APartOfThePanelAsTheWholePanel) {
+  for (int x = -30; x <= 30; ++x) map_->SetUnexplored(x, x / 2, false);
+  map_->Route(3, 1) = -1;
+  Build();
+  view_.MiniOriginX = -40;
+  view_.MiniOriginY = 20;
+  Panel();
+  const QImage whole = window_.copy();
+  const TRegionFrame frame = MinimapRegionFrame(TGeometry(1000, 700, 20, view_), view_);
+  const struct {
+    const char* name;
+    QRect area;  // panel pixels
+  } cases[] = {
+      {"one minimap pixel", QRect(100, 120, 1, 1)},
+      {"the region frame's corner", QRect(frame.X1 + kMiniInset - 2, frame.Y1 + kMiniInset - 2, 5, 5)},
+      {"the top middle arrow over the ruler", QRect(120, 0, 30, 12)},
+      {"a corner arrow and both frames", QRect(0, 255, 16, 16)},
+      {"the left ruler", QRect(0, 40, 12, 100)},
+      {"reaching past the panel", QRect(200, 200, 200, 200)},
+      {"the whole panel", QRect(0, 0, kMiniPanelSize, kMiniPanelSize)},
+  };
+  for (const auto& c : cases) {
+    window_.fill(kSentinel);
+    Panel(c.area);
+    const QRect inside = c.area.translated(0, kMiniPanelTop) &
+                         QRect(0, kMiniPanelTop, kMiniPanelSize, kMiniPanelSize);
+    for (int y = 0; y < 320; ++y)
+      for (int x = 0; x < 300; ++x)
+        ASSERT_EQ(Win(x, y), inside.contains(x, y) ? Rgb24(whole, x, y) : Rgb24(kSentinel))
+            << c.name << " at " << x << "," << y;
+  }
+}
+
+// The panel pixel of a location is where a press selects it.
+TEST_F(MinimapTest, ThePanelPixelOfALocationIsWhereAPressSelectsIt) {
+  for (int origin : {0, 180, -55}) {
+    view_.MiniOriginX = origin;
+    view_.MiniOriginY = -origin;
+    for (int x : {-180, -125, 0, 55, 123, 124, 179, 180})
+      for (int y : {-125, 0, 123, 124}) {
+        int column = -1, row = -1;
+        for (int i = 0; i < kMiniSize; ++i) {
+          if (MinimapPixelToLocation(view_, kMiniLeft + i, kMiniTop).X == WrapCoord(x)) column = i;
+          if (MinimapPixelToLocation(view_, kMiniLeft, kMiniTop + i).Y == WrapCoord(y)) row = i;
+        }
+        const std::optional<QPoint> pixel = TMinimapRenderer::PanelPixel(view_, {x, y});
+        if (column < 0 || row < 0)
+          EXPECT_EQ(pixel, std::nullopt) << origin << ": " << x << "," << y;
+        else
+          EXPECT_EQ(pixel, QPoint(kMiniInset + column, kMiniInset + row))
+              << origin << ": " << x << "," << y;
+      }
   }
 }
 

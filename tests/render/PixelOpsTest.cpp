@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "render/PixelOps.h"
 
@@ -219,10 +221,48 @@ TEST(PixelOps, FramesDrawEveryPixelTheirMaskKeeps) {
   EXPECT_EQ(dst.pixel(1, 0), qRgb(9, 8, 7));
 }
 
+// A picture placed in an image, and a part of it: its own coordinates, and
+// nothing drawn outside the part.
+TEST(PixelOps, APlacedAndClippedViewKeepsEveryOperationInside) {
+  const QPoint origin(5, 3);
+  const QRect part(2, 2, 6, 5);                  // picture pixels
+  const QRect inImage = part.translated(origin);  // 7..12, 5..9
+  const QImage sprite = KeyedSprite(Picture({"####", "####", ".###"}));
+  const QImage source = Picture({"########", "########", "########"});
+  const std::pair<const char*, std::function<void(const TPixels&)>> ops[] = {
+      {"fill", [](const TPixels& v) { FillRect(v, -50, -50, 200, 200, kInk); }},
+      {"outline", [](const TPixels& v) { Outline(v, -1, 0, 9, 6, kInk); }},
+      {"copy", [&](const TPixels& v) { CopyRect(TConstPixels(source), 0, 0, 8, 3, v, 0, 4); }},
+      {"blit", [&](const TPixels& v) { Blit(v, TConstPixels(sprite), 6, 5); }},
+      {"segment", [](const TPixels& v) { ThickSegment(v, -3, -7, 15, 12, kInk); }},
+      {"straight segment", [](const TPixels& v) { ThickSegment(v, 4, -9, 4, 20, kInk); }},
+      {"diagonal segment", [](const TPixels& v) { ThickSegment(v, 0, 0, 12, 12, kInk); }},
+  };
+  for (const auto& [name, op] : ops) {
+    QImage img = Paper(20, 20);
+    op(TPixels::Placed(img, origin).Clipped(part));
+    QImage whole = Paper(40, 40);  // the same drawing with nothing clipped
+    op(TPixels::Placed(whole, QPoint(20, 20)));
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const QRgb expected = inImage.contains(x, y)
+                                  ? whole.pixel(x - origin.x() + 20, y - origin.y() + 20)
+                                  : kPaper;
+        ASSERT_EQ(img.pixel(x, y), expected) << name << " at " << x << "," << y;
+      }
+  }
+  QImage img = Paper(20, 20);
+  SetPixel(TPixels::Placed(img, origin).Clipped(part), 2, 2, kInk);
+  SetPixel(TPixels::Placed(img, origin).Clipped(part), 1, 2, kInk);
+  EXPECT_EQ(img.pixel(7, 5), kInk);
+  EXPECT_EQ(img.pixel(6, 5), kPaper);
+  EXPECT_EQ(TPixels(img).Clipped(QRect(30, 30, 5, 5)).bits, nullptr) << "nothing in common";
+}
+
 TEST(PixelOps, OtherFormatsGiveAnEmptyView) {
   QImage img(4, 4, QImage::Format_RGB888);
   EXPECT_EQ(TPixels(img).bits, nullptr);
-  FillRect(img, QRect(0, 0, 4, 4), kInk);  // nothing to draw on, no crash
+  FillRect(TPixels(img), 0, 0, 4, 4, kInk);  // nothing to draw on, no crash
   EnsureDirect(img);
   EXPECT_EQ(img.format(), QImage::Format_RGB32);
   QImage null;

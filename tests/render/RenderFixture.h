@@ -10,6 +10,7 @@
 #include "core/TGeometry.h"
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
+#include "render/TTarget.h"
 #include "render/TTerrainTiles.h"
 #include "core/TViewState.h"
 #include "render/TWindowColors.h"
@@ -85,6 +86,8 @@ inline constexpr int kBlueOther = 10, kBlueRock = 30, kBlueGrass = 50, kBlueSand
 inline constexpr QRgb kBackground = qRgb(212, 208, 200);
 inline constexpr QRgb kText = qRgb(0, 0, 0);
 inline constexpr QRgb kSentinel = qRgb(255, 0, 255);
+// Where the window places the map picture.
+inline constexpr QPoint kMapOrigin(kPanelWidth, 0);
 
 inline TSettings TestSettings() {
   TSettings s;
@@ -118,16 +121,24 @@ class MapViewFixture : public ::testing::Test {
     return TGeometry(window_.width(), window_.height(), settings_.Scale, view_);
   }
 
+  TMapRenderer Renderer() const { return TMapRenderer(*map_, settings_, tiles_, sprites_); }
+  static TWindowColors Colors() { return TWindowColors{kBackground, kText}; }
+
+  // The whole map picture on its own in imgPart, and at its place in the
+  // window, where the animation draws.
   void Draw() {
     tiles_ = TTerrainTiles(pictures_.Image0, settings_);
-    TMapRenderer(*map_, settings_, tiles_, sprites_)
-        .DrawMap(view_, TWindowColors{kBackground, kText}, imgPart_, window_);
+    const TGeometry g = Geometry();
+    if (imgPart_.size() != QSize(g.W, g.H)) imgPart_ = QImage(g.W, g.H, QImage::Format_RGB32);
+    const QRect whole(0, 0, g.W, g.H);
+    Renderer().DrawMap(g, view_, Colors(), whole, TTarget{imgPart_, {}});
+    Renderer().DrawMap(g, view_, Colors(), whole, TTarget{window_, kMapOrigin});
   }
 
   // One timer step as the window takes it: draw, then advance the tick.
   QRegion Tick() {
     const QRegion drawn =
-        TMapRenderer(*map_, settings_, tiles_, sprites_).AnimationTick(view_, imgPart_, window_);
+        Renderer().AnimationTick(Geometry(), view_, imgPart_, TTarget{window_, kMapOrigin});
     view_.AnimTick = NextAnimTick(view_.AnimTick);
     return drawn;
   }

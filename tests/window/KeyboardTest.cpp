@@ -194,6 +194,8 @@ TEST_F(KeyboardTest, SpaceAndEnterOnATerrainButtonDoWhatAClickDoes) {
       map().SetDanger(x, y, 0);
       map().SetMonsters(x, y, 5);
     }
+    // Shown as a map file read would show it: an edit redraws only itself.
+    form->Redraw(TChange::WholeMap);
     Click(At(0, y));
     Click(CentreOf(c.button));
     const QString shown[4] = {s.Ground[0]->text(), s.Ground[1]->text(), s.Ground[2]->text(),

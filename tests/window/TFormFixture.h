@@ -83,10 +83,10 @@ class TFormFixture : public ::testing::Test {
     EXPECT_EQ(QApplication::activeWindow(), &window);
   }
   // A key as the user presses it: to whatever has the focus.
-  static void Press(Qt::Key key) {
+  static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr) << "nothing has the focus";
-    QTest::keyClick(focused, key);
+    QTest::keyClick(focused, key, modifiers);
   }
   static void TypeKeys(const QString& text) {
     QWidget* focused = QApplication::focusWidget();

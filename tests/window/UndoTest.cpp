@@ -32,7 +32,7 @@ TEST_F(UndoTest, TheMenuNamesTheStepsAfterItsOwnItems) {
   QStringList names;
   for (const QAction* a : items) names << a->objectName();
   EXPECT_EQ(names, QStringList({"test1", "work1", "N001", "N002", "N003", "N004", "N005", "fill1",
-                                "undo1", "redo1"}));
+                                "image1", "undo1", "redo1"}));
   EXPECT_EQ(form->undo1->text(), QString::fromUtf8("Отменить"));
   EXPECT_EQ(form->redo1->text(), QString::fromUtf8("Повторить"));
   EXPECT_FALSE(form->undo1->isEnabled());
