@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -139,6 +140,24 @@ TEST_F(JournalTest, EveryKindOfStepIsOfferedBackAfterACrash) {
   ASSERT_EQ(dialogs.questions.size(), 2);
   ExpectQuestion(dialogs.questions[1], 1);
   EXPECT_EQ(SavedBytes(*form), edited);
+}
+
+// A map named on the command line is offered its journal as config.cfg's is.
+TEST_F(JournalTest, TheMapNamedOnTheCommandLineIsOfferedBackToo) {
+  const std::string other = elsewhere / "other.rqm";
+  std::filesystem::copy_file(mapPath, other);
+  auto form = std::make_unique<TForm1>(dialogs, files, other);
+  form->Document().SetTerrain(3, 4, 1);
+  const std::string edited = SavedBytes(*form);
+  form.reset();
+  ASSERT_TRUE(std::filesystem::exists(other + ".journal"));
+  WriteAll(other + ".saving-" + std::to_string(::getpid()), "a save killed part-way");
+  dialogs.answers = {true};
+  form = std::make_unique<TForm1>(dialogs, files, other);
+  ASSERT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(dialogs.questions[0].contains(PathToQString(other)));
+  EXPECT_EQ(SavedBytes(*form), edited);
+  EXPECT_FALSE(std::filesystem::exists(other + ".saving-" + std::to_string(::getpid())));
 }
 
 // A map that has no file yet is kept too.
