@@ -84,8 +84,8 @@ class PictureTest : public test::TFormFixture {
                                form->palette().color(QPalette::WindowText).rgb()};
     const TMapRenderer renderer(form->Map(), form->Settings, form->Images().Tiles,
                                 form->Images().Sprites);
-    renderer.DrawMap(g, form->View, colors, part.rect(), TTarget{part, {}});
-    renderer.DrawMap(g, form->View, colors, part.rect(), TTarget{window, TForm1::kMapOrigin});
+    renderer.DrawMap(g, form->View, colors, part.rect(),
+                     {TTarget{part, {}}, TTarget{window, TForm1::kMapOrigin}});
     // The window's white edge along the top of the map and down its left side.
     for (int x = kMapEdgeX; x < window.width(); ++x) window.setPixel(x, 0, qRgb(255, 255, 255));
     for (int y = 0; y < window.height(); ++y) window.setPixel(kMapEdgeX, y, qRgb(255, 255, 255));
