@@ -145,16 +145,16 @@ bool InMinimapClickArea(int x, int y) {
 
 std::optional<TScrollStep> MinimapArrowAt(int x, int y) {
   if (InMinimapClickArea(x, y)) return std::nullopt;
-  struct Area {
+  struct TArrowArea {
     int x1, x2, y1, y2;
     TScrollStep step;
   };
-  static constexpr Area kAreas[] = {
+  static constexpr TArrowArea kAreas[] = {
       {1, 10, 26, 35, {-20, -20}},    {261, 270, 26, 35, {20, -20}}, {1, 10, 286, 295, {-20, 20}},
       {261, 270, 286, 295, {20, 20}}, {126, 144, 26, 34, {0, -20}},  {126, 144, 286, 295, {0, 20}},
       {1, 10, 151, 169, {-20, 0}},    {261, 270, 151, 169, {20, 0}},
   };
-  for (const Area& a : kAreas)
+  for (const TArrowArea& a : kAreas)
     if (x >= a.x1 && x <= a.x2 && y >= a.y1 && y <= a.y2) return a.step;
   return std::nullopt;
 }

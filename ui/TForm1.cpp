@@ -13,12 +13,12 @@ namespace vr {
 
 TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, std::string startFile, QWidget* parent)
     : QWidget(parent),
-      Settings(Document_.Settings),
-      View(Document_.View),
-      Dialogs_(dialogs),
-      Files_(files),
-      StartFile_(std::move(startFile)),
-      Document_(files) {
+      Settings(document_.Settings),
+      View(document_.View),
+      dialogs_(dialogs),
+      files_(files),
+      startFile_(std::move(startFile)),
+      document_(files) {
   setObjectName("Form1");
   setWindowTitle("...");
   UsePixelLayoutFont(*this);
@@ -29,9 +29,9 @@ TForm1::TForm1(TDialogs& dialogs, TFileSystem& files, std::string startFile, QWi
   WatchControls();
   ConnectKeys();
   BuildPopupMenu();
-  connect(&Document_, &TMapDocument::Changed, this,
+  connect(&document_, &TMapDocument::Changed, this,
           qOverload<const TChangeNotice&>(&TForm1::Redraw));
-  connect(&Document_, &TMapDocument::JournalStopped, this,
+  connect(&document_, &TMapDocument::JournalStopped, this,
           [this](const Utf8& message) { ShowStatusMessage(Status, ToQString(message)); });
   setMouseTracking(true);
   Timer1.setInterval(100);
@@ -47,7 +47,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildControls() {
-  Images_.Sprites = TMapSprites(Pictures());
+  images_.Sprites = TMapSprites(Pictures());
   ToolBar = BuildToolBar(this);
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName("Edit1");
@@ -71,7 +71,7 @@ void TForm1::ConnectToolBar() {
 }
 
 void TForm1::Report(const Utf8& message) {
-  if (!message.empty()) Dialogs_.ShowMessage(this, ToQString(message));
+  if (!message.empty()) dialogs_.ShowMessage(this, ToQString(message));
 }
 
 void TForm1::FormCreate() {
@@ -85,11 +85,11 @@ void TForm1::FormCreate() {
   Settings.FileName = Config.WorkDir + "/map.rqm";
   View.Updating = true;
   SetDefaultSettings(Settings);
-  Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
+  Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, files_).message);
   LoadStartMap();
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
-  Document_.SettingsChanged();
+  document_.SettingsChanged();
   BitBtn6Click();
   View.AnimTick = 0;
   Timer1.start();
@@ -111,19 +111,19 @@ bool TForm1::FormClose() {
   // elsewhere. "Отмена" keeps the program open, as for a user who sees a
   // file name there that is not the one meant.
   if (!SaveBeforeReplacing()) return false;
-  Document_.DiscardEdits();
-  Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View, Files_).message);
+  document_.DiscardEdits();
+  Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View, files_).message);
   Timer1.stop();
   return true;
 }
 
 void TForm1::BitBtn7Click() {
-  TFormSetup dialog(Dialogs_, this);
+  TFormSetup dialog(dialogs_, this);
   dialog.ShowSettings(Settings);
-  if (Dialogs_.ShowModal(dialog) != TFormSetup::kOk) return;
+  if (dialogs_.ShowModal(dialog) != TFormSetup::kOk) return;
   dialog.ReadSettings(Settings);
   View.Updating = false;
-  Document_.SettingsChanged();
+  document_.SettingsChanged();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -131,7 +131,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   else event->ignore();
 }
 
-void TForm1::RebuildTerrainTiles() { Images_.Tiles = TTerrainTiles(Pictures().Image0, Settings); }
+void TForm1::RebuildTerrainTiles() { images_.Tiles = TTerrainTiles(Pictures().Image0, Settings); }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -140,7 +140,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  for (const QRect& r : event->region()) painter.drawImage(r, Images_.Surface, r);
+  for (const QRect& r : event->region()) painter.drawImage(r, images_.Surface, r);
   PaintMapFocus(painter);
 }
 

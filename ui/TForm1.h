@@ -57,8 +57,8 @@ class TForm1 : public QWidget {
                   std::string startFile = {}, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  TMapDocument& Document() { return Document_; }
-  const TMap& Map() const { return Document_.Map(); }
+  TMapDocument& Document() { return document_; }
+  const TMap& Map() const { return document_.Map(); }
   // The document's, under the names the handlers have always used.
   TSettings& Settings;
   TViewState& View;
@@ -140,7 +140,7 @@ class TForm1 : public QWidget {
   // Where the main map's picture lies on the window.
   static constexpr QPoint kMapOrigin{kPanelWidth, 0};
 
-  const TFormImages& Images() const { return Images_; }
+  const TFormImages& Images() const { return images_; }
   TToolBar ToolBar;
   TSidePanel Side;
   TDescriptionPanel Description;
@@ -252,15 +252,15 @@ class TForm1 : public QWidget {
   // Puts back the view centre a drag under way has moved.
   void UndoMapDrag();
 
-  int WheelAngle_ = 0;  // the part of a wheel notch turned so far
-  std::optional<TLocation> MapDrag_;  // how far a drag under way moved the view centre
-  bool MapFocusShown_ = false;
-  TDialogs& Dialogs_;
-  TFileSystem& Files_;
-  std::string StartFile_;
-  TKnownFiles KnownFiles_;
-  TMapDocument Document_;
-  TFormImages Images_;
+  int wheelAngle_ = 0;  // the part of a wheel notch turned so far
+  std::optional<TLocation> mapDrag_;  // how far a drag under way moved the view centre
+  bool mapFocusShown_ = false;
+  TDialogs& dialogs_;
+  TFileSystem& files_;
+  std::string startFile_;
+  TKnownFiles knownFiles_;
+  TMapDocument document_;
+  TFormImages images_;
 };
 
 }  // namespace vr

@@ -16,7 +16,7 @@ QString MapFilter() { return QString::fromUtf8("Карты (*.rq*);;All files (*
 void TForm1::BitBtn2Click() {
   CommitDescription();
   const QString chosen =
-      Dialogs_.SaveFileName(this, PathToQString(Settings.FileName), MapFilter());
+      dialogs_.SaveFileName(this, PathToQString(Settings.FileName), MapFilter());
   if (chosen.isEmpty()) return;
   const std::string path = MapSaveName(QStringToPath(chosen));
   if (const auto problem = MapPathProblem(path)) return Report(*problem);
@@ -24,11 +24,11 @@ void TForm1::BitBtn2Click() {
 }
 
 bool TForm1::SaveMapTo(const std::string& path) {
-  if (const auto question = KnownFiles_.QuestionBeforeSaving(path, Files_))
-    if (!Dialogs_.Confirm(this, ToQString(*question))) return false;
-  const TSaveResult saved = Document_.Save(path);
+  if (const auto question = knownFiles_.QuestionBeforeSaving(path, files_))
+    if (!dialogs_.Confirm(this, ToQString(*question))) return false;
+  const TSaveResult saved = document_.Save(path);
   Report(saved.message);
-  if (saved.saved) KnownFiles_.Saved(path, Files_);
+  if (saved.saved) knownFiles_.Saved(path, files_);
   return saved.saved;
 }
 
@@ -43,8 +43,8 @@ bool TForm1::RefusedPath(const QStringList& chosen) {
 }
 
 bool TForm1::SaveBeforeReplacing() {
-  if (!Document_.Modified()) return true;
-  switch (Dialogs_.Ask(this, SaveQuestion())) {
+  if (!document_.Modified()) return true;
+  switch (dialogs_.Ask(this, SaveQuestion())) {
     case TAnswer::Yes:
       return SaveCurrentMap();
     case TAnswer::No:
@@ -57,13 +57,13 @@ bool TForm1::SaveBeforeReplacing() {
 
 void TForm1::BitBtn3Click() {
   CommitDescription();
-  const QStringList chosen = Dialogs_.OpenFileNames(this, MapFilter());
+  const QStringList chosen = dialogs_.OpenFileNames(this, MapFilter());
   if (chosen.isEmpty() || RefusedPath(chosen.mid(0, 1)) || !SaveBeforeReplacing()) return;
   // A file that cannot be read leaves this map, its name, its state, its
   // links and its route as they are.
   const std::string path = QStringToPath(chosen.front());
-  const TLoadResult result = Document_.LoadWholeMap(path);
-  KnownFiles_.Loaded(path, result.recognised, Files_);
+  const TLoadResult result = document_.LoadWholeMap(path);
+  knownFiles_.Loaded(path, result.recognised, files_);
   Report(result.message);
   if (!result.recognised) return;
   ShowRouteTime(std::nullopt);  // the new map has no route
@@ -78,17 +78,17 @@ void TForm1::fill1Click() { MergeCommand(TMergeMode::Fill); }
 
 void TForm1::MergeCommand(TMergeMode mode) {
   CommitDescription();
-  Dialogs_.ShowMessage(this, ToQString(u8"На текущую карту будут наложены новые карты из файлов"));
-  const QStringList chosen = Dialogs_.OpenFileNames(this, MapFilter());
+  dialogs_.ShowMessage(this, ToQString(u8"На текущую карту будут наложены новые карты из файлов"));
+  const QStringList chosen = dialogs_.OpenFileNames(this, MapFilter());
   if (chosen.isEmpty() || RefusedPath(chosen)) return;
   std::vector<std::string> paths;
   for (const QString& file : chosen) paths.push_back(QStringToPath(file));
   // The map stays the file it came from: a merge changes the map, not which
   // file is the player's own.
-  const TMergeResult merged = Document_.Merge(paths, mode);
+  const TMergeResult merged = document_.Merge(paths, mode);
   for (size_t i = 0; i < merged.loads.size(); ++i) {
     const TLoadResult& load = merged.loads[i];
-    KnownFiles_.Loaded(paths[i], load.Read() && load.recognised, Files_);
+    knownFiles_.Loaded(paths[i], load.Read() && load.recognised, files_);
     Report(load.message);
   }
   const QString done =

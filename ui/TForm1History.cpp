@@ -31,7 +31,7 @@ void TForm1::BuildHistoryActions() {
 
 void TForm1::UpdateHistoryActions() {
   if (undo1 == nullptr) return;  // a resize while the window is being built
-  const TMapHistory& history = Document_.History();
+  const TMapHistory& history = document_.History();
   const TMapStep* undo = history.NextUndo();
   const TMapStep* redo = history.NextRedo();
   undo1->setText(undo ? ToQString(u8"Отменить: ") + QString::fromStdString(undo->Text)
@@ -60,12 +60,12 @@ bool TForm1::IsHistoryKey(const QKeyEvent& key) {
 
 void TForm1::UndoClick() {
   if (TextHasTheKeys()) return;
-  Document_.Undo();
+  document_.Undo();
 }
 
 void TForm1::RedoClick() {
   if (TextHasTheKeys()) return;
-  Document_.Redo();
+  document_.Redo();
 }
 
 }  // namespace vr

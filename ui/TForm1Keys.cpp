@@ -86,13 +86,13 @@ void TForm1::ConnectKeys() {
 }
 
 void TForm1::ShowMapFocus(bool shown) {
-  if (MapFocusShown_ == shown) return;
-  MapFocusShown_ = shown;
+  if (mapFocusShown_ == shown) return;
+  mapFocusShown_ = shown;
   update(QRect(kPanelWidth, 0, width() - kPanelWidth, height()));
 }
 
 void TForm1::PaintMapFocus(QPainter& painter) const {
-  if (!MapFocusShown_) return;
+  if (!mapFocusShown_) return;
   painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRect(kPanelWidth + 1, 1, width() - kPanelWidth - 2,

@@ -56,7 +56,7 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TForm1::wheelEvent(QWheelEvent* event) {
-  const int notches = TakeWheelNotches(WheelAngle_, event->angleDelta().y());
+  const int notches = TakeWheelNotches(wheelAngle_, event->angleDelta().y());
   if (event->modifiers() & Qt::ControlModifier) {
     const QPoint p = event->position().toPoint();
     if (notches != 0) ZoomView(notches, TPixel{p.x(), p.y()});
@@ -141,12 +141,12 @@ void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     View.ViewCenterX = View.CurrentX = m.X;
     View.ViewCenterY = View.CurrentY = m.Y;
-    Document_.ViewChanged(TChange::View);
+    document_.ViewChanged(TChange::View);
     return;
   }
   if (const auto step = MinimapArrowAt(x, y)) {
     ScrollMinimap(View, step->Dx, step->Dy);
-    Document_.ViewChanged(TChange::MinimapOrigin);
+    document_.ViewChanged(TChange::MinimapOrigin);
   }
   if (!InMainMap(x, y)) return;
   const TGeometry g = Geometry();
@@ -154,8 +154,8 @@ void TForm1::FormMouseDown(Qt::MouseButton button, int x, int y) {
   if (button == Qt::LeftButton) {
     View.CurrentX = WrapCoord(at.X);
     View.CurrentY = WrapCoord(at.Y);
-    MapDrag_ = TLocation{};
-    Document_.ViewChanged(TChange::CurrentLocation);
+    mapDrag_ = TLocation{};
+    document_.ViewChanged(TChange::CurrentLocation);
   } else if (button == Qt::RightButton) {
     ShowPopupMenu(WrapCoord(at.X), WrapCoord(at.Y));
   }
@@ -169,7 +169,7 @@ void TForm1::FormMouseMove(int x, int y) {
     Status.Panels[1]->setText(QString::number(hx));
     Status.Panels[2]->setText(QString::number(hy));
     QString text;
-    for (const std::string_view line : Document_.Map().Lines(hx, hy))
+    for (const std::string_view line : document_.Map().Lines(hx, hy))
       text += " " + Cp1251ToQString(line);
     Status.Panels[0]->setText(text);
   } else if (InMinimapClickArea(x, y)) {
@@ -179,7 +179,7 @@ void TForm1::FormMouseMove(int x, int y) {
 }
 
 void TForm1::FormMouseDrag(int x, int y) {
-  if (!MapDrag_) return;
+  if (!mapDrag_) return;
   const TLocation shown{View.ViewCenterX, View.ViewCenterY};
   UndoMapDrag();
   // The release rule, from the view the press left; outside the map a
@@ -188,28 +188,28 @@ void TForm1::FormMouseDrag(int x, int y) {
     const TLocation from{View.ViewCenterX, View.ViewCenterY};
     const TLocation at = Geometry().MapPixelToLocation(x, y);
     if (DragMap(View, WrapCoord(at.X), WrapCoord(at.Y)))
-      MapDrag_ = TLocation{static_cast<int>(int64_t{from.X} - View.ViewCenterX),
+      mapDrag_ = TLocation{static_cast<int>(int64_t{from.X} - View.ViewCenterX),
                            static_cast<int>(int64_t{from.Y} - View.ViewCenterY)};
   }
-  if (View.ViewCenterX != shown.X || View.ViewCenterY != shown.Y) Document_.ViewChanged(TChange::ViewCentre);
+  if (View.ViewCenterX != shown.X || View.ViewCenterY != shown.Y) document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::UndoMapDrag() {
   // Added back rather than remembered, so that the wheel or a zoom during the
   // drag stays.
-  View.ViewCenterX = static_cast<int32_t>(int64_t{View.ViewCenterX} + MapDrag_->X);
-  View.ViewCenterY = static_cast<int32_t>(int64_t{View.ViewCenterY} + MapDrag_->Y);
-  *MapDrag_ = TLocation{};
+  View.ViewCenterX = static_cast<int32_t>(int64_t{View.ViewCenterX} + mapDrag_->X);
+  View.ViewCenterY = static_cast<int32_t>(int64_t{View.ViewCenterY} + mapDrag_->Y);
+  *mapDrag_ = TLocation{};
 }
 
 void TForm1::FormMouseUp(int x, int y) {
   // The release decides from the view the press left, as if nothing had been
   // shown meanwhile; the last picture shown is the one it gives.
   bool shifted = false;
-  if (MapDrag_) {
-    shifted = *MapDrag_ != TLocation{};
+  if (mapDrag_) {
+    shifted = *mapDrag_ != TLocation{};
     UndoMapDrag();
-    MapDrag_.reset();
+    mapDrag_.reset();
   }
   bool moved = false;
   if (InMainMap(x, y)) {
@@ -219,8 +219,8 @@ void TForm1::FormMouseUp(int x, int y) {
     const TLocation m = MinimapPixelToLocation(View, x, y);
     moved = DragMinimap(View, m.X, m.Y);
   }
-  if (moved) Document_.ViewChanged(TChange::View);
-  else if (shifted) Document_.ViewChanged(TChange::ViewCentre);
+  if (moved) document_.ViewChanged(TChange::View);
+  else if (shifted) document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::FormDblClick(int x, int y) {
@@ -232,17 +232,17 @@ void TForm1::FormDblClick(int x, int y) {
 
 void TForm1::FormMouseWheelDown(int notches) {
   View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} - notches);
-  Document_.ViewChanged(TChange::ViewCentre);
+  document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::FormMouseWheelUp(int notches) {
   View.ViewCenterY = WrapCoord(int64_t{View.ViewCenterY} + notches);
-  Document_.ViewChanged(TChange::ViewCentre);
+  document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::ZoomView(int steps, std::optional<TPixel> pointer) {
   const TPixel anchor = ZoomAnchor(Geometry(), View, height() - TStatusBar::kHeight, pointer);
-  if (Zoom(Settings.Scale, View, width(), height(), steps, anchor)) Document_.ViewChanged(TChange::ViewCentre);
+  if (Zoom(Settings.Scale, View, width(), height(), steps, anchor)) document_.ViewChanged(TChange::ViewCentre);
 }
 
 void TForm1::Edit1KeyDown(TArrowKey key) {
@@ -259,7 +259,7 @@ void TForm1::eXChange() {
                                           View.CurrentY);
   if (!target) return;
   GoToLocation(View, target->first, target->second);
-  Document_.ViewChanged(TChange::Jump);
+  document_.ViewChanged(TChange::Jump);
 }
 
 void TForm1::BitBtn6Click() {
@@ -270,9 +270,9 @@ void TForm1::BitBtn6Click() {
   eXChange();
 }
 
-void TForm1::Panel7Click() { Document_.ToggleMark(View.CurrentX, View.CurrentY); }
+void TForm1::Panel7Click() { document_.ToggleMark(View.CurrentX, View.CurrentY); }
 
-void TForm1::bExcelClick() { Dialogs_.ShowMessage(this, ToQString(u8"Не в этой версии :)")); }
+void TForm1::bExcelClick() { dialogs_.ShowMessage(this, ToQString(u8"Не в этой версии :)")); }
 
 void TForm1::BuildPopupMenu() {
   PopupMenu1 = new QMenu(this);
@@ -308,7 +308,7 @@ void TForm1::ShowPopupMenu(int lx, int ly) {
   setWindowTitle(QString::fromStdString(FormatDistance(lx, ly)));
   test1->setText(ToQString(u8"Локация [") + QString("%1/%2]").arg(lx).arg(ly));
   for (QAction* item : N00) item->setVisible(false);
-  const std::vector<TPortalLink> jumps = PortalJumps(Document_.Map(), lx, ly);
+  const std::vector<TPortalLink> jumps = PortalJumps(document_.Map(), lx, ly);
   for (size_t k = 0; k < jumps.size(); ++k) {
     N00[k]->setText(ToQString(u8"Перейти в [") +
                     QString("%1/%2]").arg(jumps[k].ToX).arg(jumps[k].ToY));

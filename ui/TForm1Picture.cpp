@@ -54,36 +54,36 @@ void TForm1::image1Click() {
   // only the world. Measured again after the dialog, which the window may
   // have been resized behind.
   const auto seen = [this] {
-    const QImage& part = Images_.imgPart;
+    const QImage& part = images_.imgPart;
     return Geometry().HasMapArea()
                ? QRect(kPanelWidth, 0, part.width(), part.height() - TStatusBar::kHeight)
                : QRect();
   };
   TFormPicture dialog(seen().isEmpty() ? QSize() : seen().size(), this);
-  if (Dialogs_.ShowModal(dialog) != QDialog::Accepted) return;
+  if (dialogs_.ShowModal(dialog) != QDialog::Accepted) return;
   const bool world = dialog.Kind() == TFormPicture::TKind::World || seen().isEmpty();
   QImage picture;
   if (world) {
-    picture = WorldPicture(Images_.imgMini, dialog.Factor());
+    picture = WorldPicture(images_.imgMini, dialog.Factor());
   } else {
     // Teleportals, buildings and the marker pin are drawn only by the
     // animation: one step of it, at a tick that draws them all.
-    QImage shown = Images_.Surface.copy();
+    QImage shown = images_.Surface.copy();
     TViewState still = View;
     if (still.AnimTick % 2 != 0) still.AnimTick = NextAnimTick(still.AnimTick);
-    MapRenderer().AnimationTick(Geometry(), still, Images_.imgPart,
+    MapRenderer().AnimationTick(Geometry(), still, images_.imgPart,
                                 TTarget{shown, kMapOrigin});
     picture = shown.copy(seen());
   }
   const QString chosen =
-      Dialogs_.SaveFileName(this, PicturePreset(Settings.FileName, world), PictureFilter());
+      dialogs_.SaveFileName(this, PicturePreset(Settings.FileName, world), PictureFilter());
   if (chosen.isEmpty()) return;
   const QString name = PictureSaveName(chosen);
   const std::string path = QStringToPath(name);
-  if (Files_.Exists(path) &&
-      !Dialogs_.Confirm(this, ToQString(u8"Файл %1 уже существует. Заменить его?").arg(name)))
+  if (files_.Exists(path) &&
+      !dialogs_.Confirm(this, ToQString(u8"Файл %1 уже существует. Заменить его?").arg(name)))
     return;
-  const TSaveResult saved = WritePicture(picture, path, Files_);
+  const TSaveResult saved = WritePicture(picture, path, files_);
   Report(saved.message);
   if (saved.saved) ShowStatusMessage(Status, ToQString(u8"Изображение сохранено: ") + name);
 }

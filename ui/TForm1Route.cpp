@@ -20,7 +20,7 @@ void TForm1::bLogisticClick() {
     dialog.Edit3->setText(QString::number(View.RouteToX));
     dialog.Edit4->setText(QString::number(View.RouteToY));
     dialog.Edit1Change();
-    result = Dialogs_.ShowModal(dialog);
+    result = dialogs_.ShowModal(dialog);
     // "Найти путь" is enabled only for four numbers.
     if (result == TForm4::kFind) {
       ParseInt32(QStringToCp1251(dialog.Edit1->text()), View.RouteFromX);
@@ -32,10 +32,10 @@ void TForm1::bLogisticClick() {
   TRouteResult found;
   if (result == TForm4::kClear) {
     ShowRouteTime(std::nullopt);
-    Document_.ClearRoute();
+    document_.ClearRoute();
   } else if (result == TForm4::kFind) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    found = Document_.FindRoute(View.RouteFromX, View.RouteFromY, View.RouteToX, View.RouteToY);
+    found = document_.FindRoute(View.RouteFromX, View.RouteFromY, View.RouteToX, View.RouteToY);
     QApplication::restoreOverrideCursor();
     // The caption gives way to the hovered location at the next mouse move;
     // the status bar keeps the time while the route is on the map.

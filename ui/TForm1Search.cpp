@@ -6,14 +6,14 @@
 namespace vr {
 
 void TForm1::SpeedButton3Click() {
-  TForm5 window(Document_, this);
-  Dialogs_.ShowModal(window);
+  TForm5 window(document_, this);
+  dialogs_.ShowModal(window);
 }
 
 void TForm1::SpeedButton1Click() {
   TForm2 window(this);
-  window.FillStatistics(Document_.Map(), Settings.FileName);
-  Dialogs_.ShowModal(window);
+  window.FillStatistics(document_.Map(), Settings.FileName);
+  dialogs_.ShowModal(window);
 }
 
 }  // namespace vr

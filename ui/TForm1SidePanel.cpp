@@ -37,7 +37,7 @@ void TForm1::ColorGroundButtons() {
 
 void TForm1::ShowCurrentLocation() {
   const int x = View.CurrentX, y = View.CurrentY;
-  const TMap& map = Document_.Map();
+  const TMap& map = document_.Map();
   View.Updating = true;
   const bool flags[5] = {map.HasRoad(x, y), map.HasDome(x, y), map.HasMine(x, y),
                          map.HasPortal(x, y), map.HasBuildings(x, y)};
@@ -59,15 +59,15 @@ void TForm1::ShowCurrentLocation() {
   View.Updating = false;
 }
 
-void TForm1::GroundClick(int terrain) { Document_.SetTerrain(View.CurrentX, View.CurrentY, terrain); }
+void TForm1::GroundClick(int terrain) { document_.SetTerrain(View.CurrentX, View.CurrentY, terrain); }
 
-void TForm1::imgEmptyClick() { Document_.SetUnexplored(View.CurrentX, View.CurrentY); }
+void TForm1::imgEmptyClick() { document_.SetUnexplored(View.CurrentX, View.CurrentY); }
 
 void TForm1::CheckListBox1ClickCheck() {
   if (View.Updating) return;
   std::array<bool, 5> flags{};
   for (int i = 0; i < 5; ++i) flags[i] = Side.CheckListBox1->Checked(i);
-  Document_.SetFlags(View.CurrentX, View.CurrentY, flags);
+  document_.SetFlags(View.CurrentX, View.CurrentY, flags);
 }
 
 void TForm1::CheckListBox2Click() {
@@ -75,12 +75,12 @@ void TForm1::CheckListBox2Click() {
   int bits = 0;
   for (int i = 0; i < 4; ++i)
     if (Side.CheckListBox2->Checked(i)) bits |= 1 << i;
-  Document_.SetMonsters(View.CurrentX, View.CurrentY, bits);
+  document_.SetMonsters(View.CurrentX, View.CurrentY, bits);
 }
 
 void TForm1::cbDangerChange() {
   if (View.Updating) return;
-  Document_.SetDanger(View.CurrentX, View.CurrentY, std::max(0, Side.cbDanger->currentIndex()));
+  document_.SetDanger(View.CurrentX, View.CurrentY, std::max(0, Side.cbDanger->currentIndex()));
 }
 
 void TForm1::spRadiationChange() {
@@ -89,7 +89,7 @@ void TForm1::spRadiationChange() {
   // since the byte also holds the location's mark.
   int32_t value = 0;
   if (!ParseInt32(QStringToCp1251(Side.spRadiation->text()), value)) value = 0;
-  Document_.SetRadiation(View.CurrentX, View.CurrentY, std::max(0, value));
+  document_.SetRadiation(View.CurrentX, View.CurrentY, std::max(0, value));
 }
 
 void TForm1::Memo1Enter() {
@@ -104,7 +104,7 @@ void TForm1::Memo1Exit() {
   const QString text = memo->toPlainText();
   std::vector<Cp1251> lines = SplitMemoText(QStringToCp1251(text));
   const std::vector<Cp1251> kept = BlankContainedLines(lines);
-  Document_.SetDescription(View.CurrentX, View.CurrentY, kept);
+  document_.SetDescription(View.CurrentX, View.CurrentY, kept);
   if (kept.size() != lines.size()) {
     // Blanked lines stay visible as a single space until the next refresh.
     QStringList shown;

@@ -7,13 +7,13 @@ namespace vr {
 
 void TForm1::LoadStartMap() {
   // Everything is drawn once after it.
-  const QSignalBlocker quiet(Document_);
+  const QSignalBlocker quiet(document_);
   // The file named on the command line takes the place of config.cfg's; one
   // that cannot be read is said so, and config.cfg's map opens instead.
-  if (!StartFile_.empty()) {
-    if (const auto problem = MapPathProblem(StartFile_)) Report(*problem);
-    else if (OpenStartUpMap(StartFile_, true)) return;
-    if (StartFile_ == Settings.FileName) return;  // said once is enough
+  if (!startFile_.empty()) {
+    if (const auto problem = MapPathProblem(startFile_)) Report(*problem);
+    else if (OpenStartUpMap(startFile_, true)) return;
+    if (startFile_ == Settings.FileName) return;  // said once is enough
   }
   OpenStartUpMap(Settings.FileName, false);
 }
@@ -24,9 +24,9 @@ bool TForm1::OpenStartUpMap(const std::string& path, bool named) {
   // `path` is copied: the load changes the current map file's name, which
   // it may be.
   const std::string file = path;
-  const std::optional<TLoadResult> result = Document_.OpenStartUpMap(file, named);
+  const std::optional<TLoadResult> result = document_.OpenStartUpMap(file, named);
   if (result) {
-    KnownFiles_.Loaded(file, result->recognised, Files_);
+    knownFiles_.Loaded(file, result->recognised, files_);
     Report(result->message);
   }
   // An import leaves the map's file as it was, and its journal is this run's.

@@ -20,10 +20,10 @@ constexpr QRgb kMapEdge = qRgb(255, 255, 255);
 
 void TForm1::FormResize() {
   const int w = width(), h = height();
-  if (Images_.Surface.size() != size()) {
+  if (images_.Surface.size() != size()) {
     QImage surface(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
     surface.fill(ButtonFace());
-    Images_.Surface = surface;
+    images_.Surface = surface;
   }
   const int top = Description.Panel2->y();
   Description.Panel2->resize(kPanelWidth, std::max(0, h - top - TStatusBar::kHeight));
@@ -39,49 +39,49 @@ void TForm1::FormPaint() {
 }
 
 TMapRenderer TForm1::MapRenderer() const {
-  return TMapRenderer(Document_.Map(), Settings, Images_.Tiles, Images_.Sprites);
+  return TMapRenderer(document_.Map(), Settings, images_.Tiles, images_.Sprites);
 }
 
 TMinimapRenderer TForm1::MinimapRenderer() const {
-  return TMinimapRenderer(Document_.Map(), Settings, Images_.Rulers);
+  return TMinimapRenderer(document_.Map(), Settings, images_.Rulers);
 }
 
 void TForm1::DrawMap() {
   const TGeometry g = Geometry();
   if (!g.HasMapArea()) return;
-  if (Images_.imgPart.size() != QSize(g.W, g.H))
-    Images_.imgPart = QImage(g.W, g.H, QImage::Format_RGB32);
+  if (images_.imgPart.size() != QSize(g.W, g.H))
+    images_.imgPart = QImage(g.W, g.H, QImage::Format_RGB32);
   DrawMapArea(g, QRect(0, 0, g.W, g.H));
 }
 
 void TForm1::DrawMapArea(const TGeometry& g, QRect area) {
   MapRenderer().DrawMap(g, View, Colors(), area,
-                        {TTarget{Images_.imgPart, {}}, TTarget{Images_.Surface, kMapOrigin}});
+                        {TTarget{images_.imgPart, {}}, TTarget{images_.Surface, kMapOrigin}});
   // The white edge along the top of the map and down its left side; the top
   // line runs on 20 pixels past the window's right edge (clipped).
   const QRect shown = area.translated(kMapOrigin);
-  const TPixels surface = TPixels(Images_.Surface).Clipped(shown);
+  const TPixels surface = TPixels(images_.Surface).Clipped(shown);
   const int edgeEnd = kPanelWidth + g.W + 20;
   FillRect(surface, kMapEdgeX, 0, edgeEnd - kMapEdgeX + 1, 1, kMapEdge);
-  FillRect(surface, kMapEdgeX, 0, 1, Images_.Surface.height(), kMapEdge);
+  FillRect(surface, kMapEdgeX, 0, 1, images_.Surface.height(), kMapEdge);
   update(shown);
 }
 
-void TForm1::BuildMinimap() { MinimapRenderer().BuildMinimap(Images_.imgMini); }
+void TForm1::BuildMinimap() { MinimapRenderer().BuildMinimap(images_.imgMini); }
 
 void TForm1::DrawMinimapPanel(QRect area) {
-  MinimapRenderer().DrawMinimapPanel(Geometry(), View, Colors(), Images_.imgMini, area,
-                                     TTarget{Images_.Surface, kMinimapOrigin});
+  MinimapRenderer().DrawMinimapPanel(Geometry(), View, Colors(), images_.imgMini, area,
+                                     TTarget{images_.Surface, kMinimapOrigin});
   update(area.translated(kMinimapOrigin));
 }
 
 void TForm1::RedrawLocation(TLocation where, bool minimap) {
   const TGeometry g = Geometry();
-  if (Images_.imgPart.size() != QSize(g.W, g.H))
+  if (images_.imgPart.size() != QSize(g.W, g.H))
     DrawMap();
   else
     for (const QRect& r : TMapRenderer::LocationArea(g, where)) DrawMapArea(g, r);
-  if (!minimap || !MinimapRenderer().RedrawLocation(Images_.imgMini, where)) return;
+  if (!minimap || !MinimapRenderer().RedrawLocation(images_.imgMini, where)) return;
   if (const std::optional<QPoint> pixel = TMinimapRenderer::PanelPixel(View, where))
     DrawMinimapPanel(QRect(*pixel, QSize(1, 1)));
 }
@@ -151,8 +151,8 @@ void TForm1::Redraw(const TChangeNotice& notice) {
 void TForm1::Timer1Timer() {
   // Only what the step drew is shown again: an idle window costs as much as
   // its animated cells, whatever its size.
-  const QRegion drawn = MapRenderer().AnimationTick(Geometry(), View, Images_.imgPart,
-                                                    TTarget{Images_.Surface, kMapOrigin});
+  const QRegion drawn = MapRenderer().AnimationTick(Geometry(), View, images_.imgPart,
+                                                    TTarget{images_.Surface, kMapOrigin});
   View.AnimTick = NextAnimTick(View.AnimTick);
   if (!drawn.isEmpty()) update(drawn);
 }

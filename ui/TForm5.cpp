@@ -20,7 +20,7 @@ constexpr int kEditRightGap = 12;
 QString TForm5::LastQuery = ToQString(u8"слова или части слов для поиска");
 
 TForm5::TForm5(TMapDocument& document, QWidget* parent)
-    : QDialog(parent, Qt::Tool), Document_(document) {
+    : QDialog(parent, Qt::Tool), document_(document) {
   setObjectName("Form5");
   setWindowTitle(ToQString(u8"Поиск объектов на карте по их описанию"));
   setFont(parent->font());
@@ -103,7 +103,7 @@ QSize TForm5::MinimumSize() const {
 
 void TForm5::Edit1Change() {
   LastQuery = Edit1->text();
-  Found->SetRows(FindDescriptions(Document_.Map(), SplitKeywords(QStringToCp1251(LastQuery))));
+  Found->SetRows(FindDescriptions(document_.Map(), SplitKeywords(QStringToCp1251(LastQuery))));
   // Selecting the first row shows its description; with none, the memo empties.
   if (Found->rowCount() > 0) Grid->setCurrentIndex(Found->index(0, 0));
   else GridClick();
@@ -119,7 +119,7 @@ void TForm5::GridClick() {
   const TFoundLocation* found = Selected();
   if (found == nullptr) return;
   QStringList lines;
-  for (const std::string_view line : Document_.Map().Lines(found->X, found->Y))
+  for (const std::string_view line : document_.Map().Lines(found->X, found->Y))
     lines << Cp1251ToQString(line);
   Memo1->setPlainText(lines.join('\n'));
 }
@@ -128,10 +128,10 @@ void TForm5::GridDblClick() {
   const TFoundLocation* found = Selected();
   if (found == nullptr) return;
   // As listed: a location of column or row -180 stays -180.
-  TViewState& view = Document_.View;
+  TViewState& view = document_.View;
   view.ViewCenterX = view.CurrentX = found->X;
   view.ViewCenterY = view.CurrentY = found->Y;
-  Document_.ViewChanged(TChange::View);
+  document_.ViewChanged(TChange::View);
   accept();
 }
 

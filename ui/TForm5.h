@@ -47,7 +47,7 @@ class TForm5 final : public QDialog {
   // The location of the grid's selected row, if a row is selected.
   const TFoundLocation* Selected() const;
 
-  TMapDocument& Document_;
+  TMapDocument& document_;
 };
 
 }  // namespace vr

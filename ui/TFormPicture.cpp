@@ -8,7 +8,7 @@
 
 namespace vr {
 
-TFormPicture::TFormPicture(QSize mapSize, QWidget* parent) : QDialog(parent), MapSize_(mapSize) {
+TFormPicture::TFormPicture(QSize mapSize, QWidget* parent) : QDialog(parent), mapSize_(mapSize) {
   setObjectName("FormPicture");
   setWindowTitle(ToQString(u8"Сохранить изображение"));
   rbMap = new QRadioButton(ToQString(u8"&Карта, как на экране"), this);
@@ -41,8 +41,8 @@ TFormPicture::TFormPicture(QSize mapSize, QWidget* parent) : QDialog(parent), Ma
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  rbMap->setEnabled(!MapSize_.isEmpty());
-  (MapSize_.isEmpty() ? rbWorld : rbMap)->setChecked(true);
+  rbMap->setEnabled(!mapSize_.isEmpty());
+  (mapSize_.isEmpty() ? rbWorld : rbMap)->setChecked(true);
   ShowChoice();
 }
 
@@ -50,7 +50,7 @@ void TFormPicture::ShowChoice() {
   const bool world = rbWorld->isChecked();
   spFactor->setEnabled(world);
   const int side = kWorldPictureSide * spFactor->value();
-  const QSize size = world ? QSize(side, side) : MapSize_;
+  const QSize size = world ? QSize(side, side) : mapSize_;
   lSize->setText(ToQString(u8"Размер: %1 x %2").arg(size.width()).arg(size.height()));
 }
 

@@ -30,7 +30,7 @@ class TFormPicture : public QDialog {
 
  private:
   void ShowChoice();
-  QSize MapSize_;
+  QSize mapSize_;
 };
 
 }  // namespace vr

@@ -42,7 +42,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char8_t* text, QRec
 }  // namespace
 
 TFormSetup::TFormSetup(TDialogs& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Tool), Dialogs_(dialogs) {
+    : QDialog(parent, Qt::Tool), dialogs_(dialogs) {
   setObjectName("FormSetup");
   UsePixelLayoutFont(*this);
   setWindowTitle(ToQString(u8"Настройки"));
@@ -124,7 +124,7 @@ void TFormSetup::ReadSettings(TSettings& s) const {
 
 void TFormSetup::PanelClick(int i) {
   const TColor c = SwatchColor(i);
-  if (const auto chosen = Dialogs_.PickColor(this, QColor(RedOf(c), GreenOf(c), BlueOf(c))))
+  if (const auto chosen = dialogs_.PickColor(this, QColor(RedOf(c), GreenOf(c), BlueOf(c))))
     SetSwatchColor(i, Rgb(chosen->red(), chosen->green(), chosen->blue()));
 }
 
@@ -134,10 +134,10 @@ void TFormSetup::BitBtn3Click() {
   ShowSettings(defaults);
 }
 
-TColor TFormSetup::SwatchColor(int i) const { return Colors_[i]; }
+TColor TFormSetup::SwatchColor(int i) const { return colors_[i]; }
 
 void TFormSetup::SetSwatchColor(int i, TColor c) {
-  Colors_[i] = c;
+  colors_[i] = c;
   QPalette p = Panel[i]->palette();
   p.setColor(QPalette::Window, QColor(RedOf(c), GreenOf(c), BlueOf(c)));
   Panel[i]->setPalette(p);

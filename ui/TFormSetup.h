@@ -47,11 +47,11 @@ class TFormSetup : public QDialog {
   TColor SwatchColor(int i) const;
   void SetSwatchColor(int i, TColor c);
 
-  TDialogs& Dialogs_;
+  TDialogs& dialogs_;
   // The swatches' colours as they were given or chosen. The swatch itself
   // shows 24 bits only, so a value from config.cfg outside them would come
   // back changed.
-  std::array<TColor, 9> Colors_{};
+  std::array<TColor, 9> colors_{};
 };
 
 }  // namespace vr

@@ -146,7 +146,7 @@ void TMap::CompactLines() {
 namespace {
 
 // Used among the links of one location, which all have the same source.
-struct LinkHash {
+struct TLinkHash {
   size_t operator()(const TPortalLink& l) const {
     uint64_t h = static_cast<uint32_t>(l.ToX);
     h = h * 1000003u ^ static_cast<uint32_t>(l.ToY);
@@ -186,7 +186,7 @@ void TMap::AddLinksOf(int x, int y, const TTexts& lines, std::vector<TPortalLink
   // among the links of this location; one with many groups gets a set.
   constexpr size_t kScan = 32;
   const size_t first = links.size();
-  std::unordered_set<TPortalLink, LinkHash> seen;
+  std::unordered_set<TPortalLink, TLinkHash> seen;
   auto Add = [&](int32_t tx, int32_t ty) {
     const TPortalLink link{x, y, tx, ty};
     const auto from = links.begin() + static_cast<std::ptrdiff_t>(first);
