@@ -6,7 +6,7 @@
 
 #include "core/Settings.h"
 #include "ui/TDialogs.h"
-#include "ui/TSidePanel.h"
+#include "ui/TClickLabel.h"
 #include "ui/TSpinEdit.h"
 
 namespace vr {

@@ -1,92 +1,12 @@
 #include "ui/TSidePanel.h"
 
-#include <QBitmap>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <algorithm>
-
 #include "core/TGeometry.h"
+#include "core/map/CellLayout.h"
 #include "render/pictures/TPictures.h"
 #include "ui/PixelLayout.h"
 #include "ui/QtText.h"
 
 namespace vr {
-
-void TClickLabel::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit clicked();
-  else QLabel::mousePressEvent(event);
-}
-
-void TClickLabel::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-  // A held key presses once, as it does a push button.
-  if (press && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    if (!event->isAutoRepeat()) emit clicked();
-    return;
-  }
-  QLabel::keyPressEvent(event);
-}
-
-void TClickLabel::paintEvent(QPaintEvent* event) {
-  QLabel::paintEvent(event);
-  if (!hasFocus()) return;
-  // Over the picture, dotted as the check lists' frame.
-  QPainter painter(this);
-  painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void TClickLabel::focusInEvent(QFocusEvent* event) {
-  update();
-  QLabel::focusInEvent(event);
-}
-
-void TClickLabel::focusOutEvent(QFocusEvent* event) {
-  update();
-  QLabel::focusOutEvent(event);
-}
-
-TRadiationSpin::TRadiationSpin(QWidget* parent) : QSpinBox(parent) {
-  setRange(kNoNumber, 9999);
-  connect(lineEdit(), &QLineEdit::textChanged, this, &TRadiationSpin::edited);
-}
-
-void TRadiationSpin::stepBy(int steps) {
-  // From the stored value: a text that is no number is stored as 0.
-  const QString before = text();
-  setValue(std::clamp(std::max(value(), 0) + steps, 0, 63));
-  // setValue writes the text with the editor's signals blocked.
-  if (text() != before) emit edited();
-}
-
-QAbstractSpinBox::StepEnabled TRadiationSpin::stepEnabled() const {
-  return StepUpEnabled | StepDownEnabled;
-}
-
-bool TRadiationSpin::IsNoNumber(const QString& text) const {
-  QString copy = text;
-  int pos = 0;
-  return QSpinBox::validate(copy, pos) == QValidator::Intermediate;
-}
-
-QValidator::State TRadiationSpin::validate(QString& text, int& pos) const {
-  const QValidator::State state = QSpinBox::validate(text, pos);
-  return state == QValidator::Intermediate ? QValidator::Acceptable : state;
-}
-
-int TRadiationSpin::valueFromText(const QString& text) const {
-  return IsNoNumber(text) ? kNoNumber : QSpinBox::valueFromText(text);
-}
-
-QString TRadiationSpin::textFromValue(int value) const {
-  const QString shown = lineEdit()->displayText();
-  if (value == kNoNumber && IsNoNumber(shown)) return shown;
-  return QSpinBox::textFromValue(value);
-}
-
 namespace {
 
 TCheckListBox* CheckList(QWidget* parent, const char* name, QRect rect,
@@ -173,7 +93,7 @@ TSidePanel BuildSidePanel(QWidget* form) {
   p.cbDanger = new QComboBox(panel);
   p.cbDanger->setObjectName("cbDanger");
   p.cbDanger->setGeometry(224, 56, 41, 22);
-  for (int i = 0; i <= 15; ++i) p.cbDanger->addItem(QString::number(i));
+  for (int i = 0; i <= static_cast<int>(cell::kDanger.Max()); ++i) p.cbDanger->addItem(QString::number(i));
   p.cbDanger->setMaxVisibleItems(16);
   p.cbDanger->setFocusPolicy(Qt::TabFocus);
 

@@ -14,6 +14,8 @@ struct TField {
   constexpr uint8_t Put(uint8_t byte, unsigned value) const {
     return static_cast<uint8_t>((byte & ~mask) | ((value << shift) & mask));
   }
+  // The largest value the field holds.
+  constexpr unsigned Max() const { return static_cast<unsigned>(mask) >> shift; }
 };
 
 // Ground byte. A cell whose explored bit is set is what a map file stores.
