@@ -30,10 +30,9 @@ TStatusBar BuildStatusBar(QWidget* form) {
   bar.StatusBar1 = new QWidget(form);
   bar.StatusBar1->setObjectName("StatusBar1");
   bar.StatusBar1->setAutoFillBackground(true);
-  const char* texts[] = {"0", "1", "2"};
   for (int i = 0; i < 3; ++i) {
-    QLabel* label =
-        Panel(bar.StatusBar1, QString("StatusPanel%1").arg(i), QString::fromUtf8(texts[i]));
+    // Each panel shows its own number until the pointer first moves over the map.
+    QLabel* label = Panel(bar.StatusBar1, QString("StatusPanel%1").arg(i), QString::number(i));
     label->setLayoutDirection(Qt::RightToLeft);
     label->setAlignment(i == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
     bar.Panels[i] = label;
