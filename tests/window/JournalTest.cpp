@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "CloseWindow.h"
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
 #include "ui/QtText.h"
@@ -44,11 +43,6 @@ class JournalTest : public ::testing::Test {
     auto form = std::make_unique<TForm1>(dialogs, files);
     form->resize(1000, 700);
     return form;
-  }
-  static bool Close(TForm1& form) {
-    QCloseEvent event;
-    QCoreApplication::sendEvent(&form, &event);
-    return event.isAccepted();
   }
   // The bytes a save of the window's map writes, without the window
   // knowing of it.
@@ -240,7 +234,7 @@ TEST_F(JournalTest, CloseQuestionDecidesTheJournal) {
     form->Document().SetTerrain(3, 4, 1);
     const std::string edited = SavedBytes(*form);
     dialogs.choices = {c.answer};
-    EXPECT_EQ(Close(*form), c.closed);
+    EXPECT_EQ(test::CloseWindow(*form), c.closed);
     EXPECT_EQ(JournalExists(), c.journalKept);
     EXPECT_EQ(ReadAll(mapPath), c.mapBytes.empty() ? edited : c.mapBytes);
     EXPECT_EQ(std::filesystem::exists(mapPath + ".bak"), c.answer == TAnswer::Yes);
@@ -307,7 +301,7 @@ TEST_F(JournalTest, JournalOfAnotherStateOfTheFileIsLeftAlone) {
                 PathToQString(journalPath));
   EXPECT_EQ(ReadAll(journalPath), journal);
   dialogs.choices = {TAnswer::No};
-  EXPECT_TRUE(Close(*form));
+  EXPECT_TRUE(test::CloseWindow(*form));
   EXPECT_EQ(ReadAll(journalPath), journal) << "not this run's to remove";
 }
 
@@ -392,7 +386,7 @@ TEST_F(JournalTest, JournalFailureIsShownOnceAndEditingGoesOn) {
   EXPECT_EQ(form->Map().GetTerrain(3, 5), 2u);
   EXPECT_FALSE(JournalExists());
   dialogs.choices = {TAnswer::Cancel};
-  EXPECT_FALSE(Close(*form));
+  EXPECT_FALSE(test::CloseWindow(*form));
   EXPECT_EQ(dialogs.questions.size(), 1);
 }
 

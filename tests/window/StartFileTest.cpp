@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "CloseWindow.h"
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
 #include "ui/QtText.h"
@@ -42,11 +41,6 @@ class StartFileTest : public ::testing::Test {
     std::string ignored;
     ASSERT_TRUE(m.SaveToFile(path, ignored).saved);
   }
-  static bool Close(TForm1& form) {
-    QCloseEvent event;
-    QCoreApplication::sendEvent(&form, &event);
-    return event.isAccepted();
-  }
   static bool ShowsConfigMap(TForm1& form) {
     return !form.Map().IsUnexplored(1, 1) && form.Map().IsUnexplored(2, 2);
   }
@@ -68,7 +62,7 @@ TEST_F(StartFileTest, OpensInPlaceOfConfigsMapAsTheLoadCommandDoes) {
   // It is the current map file from now on, and saved into without a question.
   form->Document().SetTerrain(2, 2, 1);
   dialogs.choices = {TAnswer::Yes};
-  ASSERT_TRUE(Close(*form));
+  ASSERT_TRUE(test::CloseWindow(*form));
   EXPECT_EQ(dialogs.questions, QStringList{PathToQString("Сохранить текущую карту " + other)});
   EXPECT_NE(ReadAll(work / "config.cfg").find("FileName=" + other + "\r\n"), std::string::npos);
   TMap back;
@@ -149,7 +143,7 @@ TEST_F(StartFileTest, FileThatCannotBeReadStartsWithConfigsMapAndSaysWhy) {
     // A save goes to config.cfg's map, which was read: no question.
     form->Document().SetTerrain(1, 1, 1);
     dialogs.choices = {TAnswer::Yes};
-    ASSERT_TRUE(Close(*form));
+    ASSERT_TRUE(test::CloseWindow(*form));
     EXPECT_EQ(dialogs.questions,
               QStringList{PathToQString("Сохранить текущую карту " + configMap)});
     EXPECT_EQ(LocalFileSystem().Stamp(c.path), before) << "untouched";

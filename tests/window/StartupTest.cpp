@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <functional>
 #include <memory>
 
+#include "CloseWindow.h"
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
 #include "ui/QtText.h"
@@ -25,12 +24,6 @@ class StartupTest : public ::testing::Test {
     auto form = std::make_unique<TForm1>(dialogs, files);
     form->resize(1000, 700);
     return form;
-  }
-  // Closes the window as its close box does; true when it closed.
-  static bool Close(TForm1& form) {
-    QCloseEvent event;
-    QCoreApplication::sendEvent(&form, &event);
-    return event.isAccepted();
   }
   test::TWorkDir work;
   test::TFakeDialogs dialogs;
@@ -145,7 +138,7 @@ TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
 
     dialogs.choices = {TAnswer::Yes};  // save it,
     dialogs.answers = {false};         // but not over that file
-    EXPECT_FALSE(Close(*form));
+    EXPECT_FALSE(test::CloseWindow(*form));
     EXPECT_EQ(dialogs.questions,
               QStringList({PathToQString("Сохранить текущую карту " + map),
                            PathToQString("Файл " + map + " не был прочитан. Заменить его?")}));
@@ -156,7 +149,7 @@ TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
     if (std::string(c.name) == "a FIFO") continue;  // never replaced: see FileLayer
     dialogs.choices = {TAnswer::Yes};
     dialogs.answers = {true};
-    EXPECT_TRUE(Close(*form));
+    EXPECT_TRUE(test::CloseWindow(*form));
     EXPECT_EQ(ReadAll(map).substr(0, 4), "RQM\x01");
     EXPECT_FALSE(form->Document().Modified());
   }
@@ -213,14 +206,14 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
   dialogs.questions.clear();
   dialogs.choices = {TAnswer::Yes};
   dialogs.answers = {false};
-  EXPECT_FALSE(Close(*form));
+  EXPECT_FALSE(test::CloseWindow(*form));
   EXPECT_EQ(dialogs.questions,
             QStringList({PathToQString("Сохранить текущую карту " + map),
                          PathToQString("Файл " + map + " изменён другой программой. Заменить его?")}));
   EXPECT_EQ(ReadAll(map), theirs);
   dialogs.choices = {TAnswer::Yes};
   dialogs.answers = {true};
-  EXPECT_TRUE(Close(*form));
+  EXPECT_TRUE(test::CloseWindow(*form));
   EXPECT_NE(ReadAll(map), theirs);
 }
 
@@ -244,7 +237,7 @@ TEST_F(StartupTest, SavePromptAtClose) {
     form->Document().SetTerrain(3, 3, 1);
     dialogs.questions.clear();
     dialogs.choices = {c.answer};
-    EXPECT_EQ(Close(*form), c.closes) << c.name;
+    EXPECT_EQ(test::CloseWindow(*form), c.closes) << c.name;
     ASSERT_EQ(dialogs.questions.size(), 1) << c.name;
     EXPECT_EQ(dialogs.questions[0].toStdString(), "Сохранить текущую карту " + (work / "map.rqm"));
     EXPECT_EQ(std::filesystem::exists(work / "map.rqm"), c.mapWritten) << c.name;
@@ -258,9 +251,7 @@ TEST_F(StartupTest, MapThatCannotBeWrittenKeepsTheWindowOpen) {
   auto form = Start();
   form->Document().SetFlags(1, 1, {true, false, false, false, false});
   dialogs.choices = {TAnswer::Yes};
-  QCloseEvent event;
-  QCoreApplication::sendEvent(form.get(), &event);
-  EXPECT_FALSE(event.isAccepted());
+  EXPECT_FALSE(test::CloseWindow(*form));
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_EQ(dialogs.messages[0].toStdString(),
             "Cannot create file \"" + (work / "gone/map.rqm") + "\". No such file or directory");
@@ -269,9 +260,7 @@ TEST_F(StartupTest, MapThatCannotBeWrittenKeepsTheWindowOpen) {
       << "config.cfg is not written when the close stops";
   // Answering No at the next close lets it go.
   dialogs.choices = {TAnswer::No};
-  QCloseEvent again;
-  QCoreApplication::sendEvent(form.get(), &again);
-  EXPECT_TRUE(again.isAccepted());
+  EXPECT_TRUE(test::CloseWindow(*form));
 }
 
 TEST_F(StartupTest, ReadOnlyMapIsNotReplacedAndTheWindowStaysOpen) {
@@ -288,7 +277,7 @@ TEST_F(StartupTest, ReadOnlyMapIsNotReplacedAndTheWindowStaysOpen) {
   auto form = Start();
   form->Document().SetFlags(1, 1, {true, false, false, false, false});
   dialogs.choices = {TAnswer::Yes};
-  EXPECT_FALSE(Close(*form));
+  EXPECT_FALSE(test::CloseWindow(*form));
   EXPECT_EQ(dialogs.messages,
             QStringList{PathToQString("Cannot create file \"" + map + "\". Permission denied")});
   EXPECT_EQ(ReadAll(map), before);
