@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/formats/MapFileWriter.h"
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
 #include "ui/QtText.h"
@@ -193,8 +194,7 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
   {
     TMap first;
     first.SetUnexplored(2, 2, false);
-    std::string ignored;
-    ASSERT_TRUE(first.SaveToFile(map, ignored).saved);
+    ASSERT_TRUE(SaveMapFile(first, map).saved);
   }
   auto form = Start();
   form->Document().SetFlags(1, 1, {true, false, false, false, false});
@@ -206,8 +206,7 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
   {
     TMap other;
     other.SetUnexplored(5, 5, false);
-    std::string ignored;
-    ASSERT_TRUE(other.SaveToFile(map, ignored).saved);
+    ASSERT_TRUE(SaveMapFile(other, map).saved);
   }
   const std::string theirs = ReadAll(map);
   dialogs.questions.clear();
@@ -280,8 +279,7 @@ TEST_F(StartupTest, ReadOnlyMapIsNotReplacedAndTheWindowStaysOpen) {
   {
     TMap first;
     first.SetUnexplored(2, 2, false);
-    std::string ignored;
-    ASSERT_TRUE(first.SaveToFile(map, ignored).saved);
+    ASSERT_TRUE(SaveMapFile(first, map).saved);
   }
   ASSERT_EQ(::chmod(map.c_str(), 0444), 0);
   const std::string before = ReadAll(map);
