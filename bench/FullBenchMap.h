@@ -3,8 +3,10 @@
 // lines of about 40 bytes on every cell (a file of about 15 MB).
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
+#include "core/formats/MapFileReader.h"
 #include "core/map/TMap.h"
 
 namespace vr::bench {
@@ -54,7 +56,13 @@ inline void FillFullMap(TMap& m) {
     }
   }
   m.BuildPortalLinks();
-  m.Modified = false;
+}
+
+// A whole map from `path` in place of `map`, as the load command takes it.
+inline TLoadResult LoadWholeMapInPlace(TMap& map, const std::string& path) {
+  TWholeMapLoadResult r = ReadWholeMap(path);
+  if (r.Map) map.Swap(*r.Map);
+  return r;
 }
 
 }  // namespace vr::bench

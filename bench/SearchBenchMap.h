@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/formats/MapFileWriter.h"
 #include "core/map/TMap.h"
 
 namespace vr::bench {
@@ -50,8 +51,7 @@ bool LoadSearchBenchMap(TLoad load) {
   std::string dir = (std::filesystem::temp_directory_path() / "vr-search-bench-XXXXXX").string();
   if (::mkdtemp(dir.data()) == nullptr) return false;
   const std::string path = dir + "/full.rqm";
-  std::string fileName;
-  bool ok = filled.SaveToFile(path, fileName).saved;
+  bool ok = SaveMapFile(filled, path).saved;
   ok = ok && load(path);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

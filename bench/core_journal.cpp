@@ -28,45 +28,24 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "FullBenchMap.h"
 #include "core/base/FileLayer.h"
 #include "core/base/TFileIdentity.h"
+#include "core/formats/MapFileWriter.h"
+#include "core/formats/TMapJournal.h"
 #include "core/map/TMap.h"
-#include "core/map/TMapJournal.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using vr::TMap;
+using vr::bench::Clock;
+using vr::bench::Fail;
+using vr::bench::Since;
+using vr::bench::TBenchDir;
 
-double Since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "core_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-struct TJournalBenchDir {
-  std::filesystem::path dir;
-  TJournalBenchDir() {
-    const char* base = std::getenv("VR_BENCH_DIR");
-    std::string templ = (base && *base ? std::filesystem::path(base)
-                                       : std::filesystem::temp_directory_path()) /
-                        "vr-journal-bench-XXXXXX";
-    if (::mkdtemp(templ.data()) == nullptr) Fail("cannot create a folder for the files");
-    dir = templ;
-  }
-  ~TJournalBenchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::string File(const char* name) const { return (dir / name).string(); }
-};
-
-TJournalBenchDir& Dir() {
-  static TJournalBenchDir dir;
+TBenchDir& Dir() {
+  static TBenchDir dir("vr-journal-bench");
   return dir;
 }
 
@@ -160,8 +139,7 @@ const std::string& FullMapFile() {
     const std::string p = Dir().File("full.rqm");
     TMap map;
     vr::bench::FillFullMap(map);
-    std::string name;
-    if (!map.SaveToFile(p, name).saved) Fail("cannot save the full map");
+    if (!SaveMapFile(map, p).saved) Fail("cannot save the full map");
     const std::optional<vr::TFileIdentity> identity = vr::TFileIdentity::Of(vr::LocalFileSystem(), p);
     vr::TMapJournal journal(vr::LocalFileSystem());
     journal.Restart(p, identity);
@@ -189,9 +167,8 @@ void BM_ReplayJournal(benchmark::State& state) {
   auto map = std::make_unique<TMap>();
   double opTotal = 0, plainTotal = 0;
   for (auto _ : state) {
-    std::string name;
     auto t0 = Clock::now();
-    if (!map->LoadWholeMap(path, name).recognised) Fail("cannot load the full map");
+    if (!vr::bench::LoadWholeMapInPlace(*map, path).recognised) Fail("cannot load the full map");
     const double load = Since(t0);
     t0 = Clock::now();
     const vr::TJournalContents found = vr::ReadMapJournal(vr::LocalFileSystem(), journalPath);
@@ -213,9 +190,8 @@ void BM_IdentifyMapFile(benchmark::State& state) {
   auto map = std::make_unique<TMap>();
   double opTotal = 0, plainTotal = 0;
   for (auto _ : state) {
-    std::string name;
     auto t0 = Clock::now();
-    if (!map->LoadWholeMap(path, name).recognised) Fail("cannot load the full map");
+    if (!vr::bench::LoadWholeMapInPlace(*map, path).recognised) Fail("cannot load the full map");
     const double load = Since(t0);
     t0 = Clock::now();
     benchmark::DoNotOptimize(vr::TFileIdentity::Of(vr::LocalFileSystem(), path));

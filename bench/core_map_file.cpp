@@ -30,22 +30,19 @@
 #include <vector>
 
 #include "core/base/FileLayer.h"
+#include "core/formats/MapFileReader.h"
+#include "core/formats/MapFileWriter.h"
 #include "core/map/TMap.h"
+#include "BenchFiles.h"
 #include "FullBenchMap.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using vr::TMap;
-
-double Since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "core_bench: %s\n", what.c_str());
-  std::exit(1);
-}
+using vr::bench::Clock;
+using vr::bench::Fail;
+using vr::bench::Since;
+using vr::bench::TBenchDir;
 
 // ---- the full map -----------------------------------------------------------
 
@@ -60,25 +57,8 @@ TMap& FullMap() {
 
 // ---- files ------------------------------------------------------------------
 
-struct TBenchDir {
-  std::filesystem::path dir;
-  TBenchDir() {
-    const char* base = std::getenv("VR_BENCH_DIR");
-    std::string templ = (base && *base ? std::filesystem::path(base)
-                                       : std::filesystem::temp_directory_path()) /
-                        "vr-core-bench-XXXXXX";
-    if (::mkdtemp(templ.data()) == nullptr) Fail("cannot create a folder for the files");
-    dir = templ;
-  }
-  ~TBenchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::string File(const char* name) const { return (dir / name).string(); }
-};
-
 TBenchDir& Dir() {
-  static TBenchDir dir;
+  static TBenchDir dir("vr-core-bench");
   return dir;
 }
 
@@ -98,8 +78,7 @@ std::string ReadWhole(const std::string& path) {
 const std::string& SavedBytes() {
   static const std::string bytes = [] {
     const std::string path = Dir().File("full.rqm");
-    std::string fileName;
-    const vr::TSaveResult r = FullMap().SaveToFile(path, fileName);
+    const vr::TSaveResult r = SaveMapFile(FullMap(), path);
     if (!r.saved) Fail("cannot save the full map");
     return ReadWhole(path);
   }();
@@ -331,8 +310,7 @@ void BM_MapMemory(benchmark::State& state) {
     ::malloc_trim(0);
     const double rss3 = ResidentMiB();
     auto loaded = std::make_unique<TMap>();
-    std::string fileName;
-    if (!loaded->LoadFromFile(path, fileName).message.empty()) Fail("load failed");
+    if (!OverlayMapFile(*loaded, path).message.empty()) Fail("load failed");
     const double rss4 = ResidentMiB();
     benchmark::DoNotOptimize(loaded.get());
     state.counters["loaded_map_MiB"] = rss4 - rss3;
@@ -341,7 +319,7 @@ void BM_MapMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_MapMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// SaveToFile through the machine's file system (temporary file, fsync,
+// SaveMapFile through the machine's file system (temporary file, fsync,
 // rename), beside a plain fwrite + fsync of the same bytes.
 void BM_SaveMap(benchmark::State& state) {
   TMap& map = FullMap();
@@ -349,9 +327,8 @@ void BM_SaveMap(benchmark::State& state) {
   const std::string target = Dir().File("save.rqm"), plain = Dir().File("plain.bin");
   double opTotal = 0, plainTotal = 0;
   for (auto _ : state) {
-    std::string fileName;
     auto t0 = Clock::now();
-    const vr::TSaveResult r = map.SaveToFile(target, fileName);
+    const vr::TSaveResult r = SaveMapFile(map, target);
     const double op = Since(t0);
     if (!r.saved) Fail("save failed");
     t0 = Clock::now();
@@ -373,9 +350,8 @@ void BM_SaveMapNoSync(benchmark::State& state) {
   TNoSyncFileSystem fs;
   double opTotal = 0, plainTotal = 0;
   for (auto _ : state) {
-    std::string fileName;
     auto t0 = Clock::now();
-    const vr::TSaveResult r = map.SaveToFile(target, fileName, fs);
+    const vr::TSaveResult r = SaveMapFile(map, target, fs);
     const double op = Since(t0);
     if (!r.saved) Fail("save failed");
     t0 = Clock::now();
@@ -399,9 +375,8 @@ void BM_LoadMap(benchmark::State& state) {
   double opTotal = 0, plainTotal = 0;
   for (auto _ : state) {
     map->Clear();
-    std::string fileName;
     auto t0 = Clock::now();
-    const vr::TLoadResult r = map->LoadFromFile(path, fileName);
+    const vr::TLoadResult r = OverlayMapFile(*map, path);
     const double op = Since(t0);
     if (!r.opened || !r.message.empty()) Fail("load failed");
     t0 = Clock::now();
@@ -419,8 +394,8 @@ void BM_LoadMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMap)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
-// LoadWholeMap, as the load command reads a map in place of the current one:
-// the Clear of the map it replaces is part of the time.
+// ReadWholeMap, as the load command reads a map in place of the current one:
+// freeing the map it replaces is part of the time.
 void BM_LoadWholeMap(benchmark::State& state) {
   const std::string& bytes = SavedBytes();
   const std::string path = Dir().File("full.rqm");
@@ -428,9 +403,8 @@ void BM_LoadWholeMap(benchmark::State& state) {
   static TMap* const map = new TMap;
   double opTotal = 0, plainTotal = 0;
   for (auto _ : state) {
-    std::string fileName;
     auto t0 = Clock::now();
-    const vr::TLoadResult r = map->LoadWholeMap(path, fileName);
+    const vr::TLoadResult r = vr::bench::LoadWholeMapInPlace(*map, path);
     const double op = Since(t0);
     if (!r.recognised || !r.message.empty()) Fail("load failed");
     t0 = Clock::now();
@@ -515,9 +489,8 @@ void LoadOddFile(benchmark::State& state, const std::string& name, const std::st
     auto map = std::make_unique<TMap>();
     const double rss1 = ResidentMiB();
     ResetPeakResident();
-    std::string fileName;
     auto t0 = Clock::now();
-    const vr::TLoadResult r = map->LoadFromFile(path, fileName);
+    const vr::TLoadResult r = OverlayMapFile(*map, path);
     const double op = Since(t0);
     const double peak = PeakResidentMiB();
     // What the map holds, not what the allocator keeps for later: memory

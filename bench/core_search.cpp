@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SearchBenchMap.h"
+#include "core/formats/MapFileReader.h"
 #include "core/rules/DescriptionSearch.h"
 
 namespace {
@@ -33,8 +34,7 @@ const TMap& FullMap() {
   static const TMap* const map = [] {
     auto* loaded = new TMap;
     const auto load = [&](const std::string& path) {
-      std::string name;
-      return loaded->LoadFromFile(path, name).message.empty();
+      return OverlayMapFile(*loaded, path).message.empty();
     };
     if (!vr::bench::LoadSearchBenchMap(load)) Fail("cannot write and read the map file");
     return loaded;

@@ -11,45 +11,27 @@
 #include <memory>
 #include <string>
 
+#include "BenchFiles.h"
 #include "FullBenchMap.h"
+#include "core/formats/MapFileWriter.h"
 #include "document/TMapDocument.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vr::bench::Clock;
+using vr::bench::Fail;
+using vr::bench::Since;
 
-double Since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "document_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-// The full map's file, in a folder of its own under $VR_BENCH_DIR (default:
-// the system's temporary folder), removed at the end.
+// The full map's file, in a folder of its own, removed at the end.
 struct TFullMapFile {
-  std::filesystem::path dir;
-  std::string path;
+  vr::bench::TBenchDir dir{"vr-document-bench"};
+  std::string path = dir.File("full.rqm");
   size_t lines = 0;
   TFullMapFile() {
-    const char* base = std::getenv("VR_BENCH_DIR");
-    std::string templ = (base && *base ? std::filesystem::path(base)
-                                       : std::filesystem::temp_directory_path()) /
-                        "vr-document-bench-XXXXXX";
-    if (::mkdtemp(templ.data()) == nullptr) Fail("cannot create a folder for the files");
-    dir = templ;
-    path = (dir / "full.rqm").string();
     vr::TMap map;
     vr::bench::FillFullMap(map);
-    std::string name;
-    if (!map.SaveToFile(path, name).saved) Fail("cannot save the full map");
+    if (!SaveMapFile(map, path).saved) Fail("cannot save the full map");
     lines = size_t{vr::kCells} * 3;
-  }
-  ~TFullMapFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

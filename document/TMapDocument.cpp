@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/formats/MapFileReader.h"
+#include "core/formats/MapFileWriter.h"
+
 namespace vr {
 namespace {
 
@@ -172,10 +175,13 @@ TMergeResult TMapDocument::Merge(const std::vector<std::string>& files, TMergeMo
 }
 
 TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
-  const TLoadResult result = map_->LoadWholeMap(path, Settings.FileName, files_);
+  TWholeMapLoadResult result = ReadWholeMap(path, files_);
   if (!result.recognised) return result;
+  map_->Swap(*result.Map);  // in place: references to the map stay good
+  result.Map.reset();
+  if (result.MapFile) Settings.FileName = *result.MapFile;
   history_.Clear();
-  if (map_->Modified) history_.LoseClean();
+  if (result.Unsaved) history_.LoseClean();
   compactAt_ = 0;
   TrimLines();
   if (Settings.FileName == path) {
@@ -192,8 +198,9 @@ TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
 }
 
 TSaveResult TMapDocument::Save(const std::string& path) {
-  const TSaveResult saved = map_->SaveToFile(path, Settings.FileName, files_);
+  const TMapSaveResult saved = SaveMapFile(*map_, path, files_);
   if (!saved.saved) return saved;  // the journal keeps the edits
+  Settings.FileName = saved.MapFile;
   history_.SetClean();
   journal_.Restart(path, TFileIdentity::Of(files_, path));
   return saved;

@@ -10,7 +10,7 @@
 #include "core/base/FileLayer.h"
 #include "core/base/Text.h"
 #include "core/map/TMap.h"
-#include "core/map/TMapJournal.h"
+#include "core/formats/TMapJournal.h"
 #include "core/rules/MapMerge.h"
 #include "core/rules/TRouteSearch.h"
 #include "document/TChange.h"

@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/formats/MapFileReader.h"
+#include "core/formats/MapFileWriter.h"
 #include "core/map/TMap.h"
 
 // A broken invariant stops the run at once, so that libFuzzer (or the replay
@@ -171,30 +173,28 @@ template <class Overlay>
 void SaveReloadOverlay(TMap& a, TMap& b, TMemoryFileSystem& fs, bool onlyExplored,
                        Overlay overlay) {
   const size_t filesBefore = fs.Files.size();
-  std::string fileName = "unchanged";
-  const TSaveResult saved = a.SaveToFile("out.rqm", fileName, fs);
+  const TMapSaveResult saved = SaveMapFile(a, "out.rqm", fs);
   if (!saved.saved) {
     // The only map the writer refuses after a load: a description line with a
     // 0 byte, which the game import takes from a text line.
     VR_CHECK(HasLineWithNul(a));
     VR_CHECK(!saved.message.empty());
-    VR_CHECK(fileName == "unchanged");
+    VR_CHECK(saved.MapFile.empty());
     VR_CHECK(fs.Files.size() == filesBefore);  // no temporary file left
     CheckLines(a);
     return;
   }
   VR_CHECK(saved.message.empty());
-  VR_CHECK(fileName == "out.rqm");
-  VR_CHECK(!a.Modified);
+  VR_CHECK(saved.MapFile == "out.rqm");
   VR_CHECK(fs.Files.size() == filesBefore + 1);
   const std::string* out = fs.Get("out.rqm");
   VR_CHECK(out != nullptr && out->size() >= 20 && out->compare(0, 4, "RQM\x01", 4) == 0);
 
-  const TLoadResult loaded = b.LoadFromFile("out.rqm", fileName, fs);
+  const TMapLoadResult loaded = OverlayMapFile(b, "out.rqm", fs);
   VR_CHECK(loaded.opened);
   VR_CHECK(loaded.message.empty());
-  VR_CHECK(fileName == "out.rqm");
-  VR_CHECK(!b.Modified);
+  VR_CHECK(loaded.MapFile == "out.rqm");
+  VR_CHECK(!loaded.Unsaved);
   CheckRoundTrip(a, b, onlyExplored);
 
   overlay(b);

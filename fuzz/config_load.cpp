@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Settings.h"
-#include "core/TConfig.h"
+#include "core/formats/TConfig.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
 #include "core/TViewState.h"

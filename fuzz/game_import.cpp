@@ -1,4 +1,4 @@
-// Fuzz target: TMap::ImportGameMap, the game's map text files, followed by a
+// Fuzz target: ImportGameMap, the game's map text files, followed by a
 // save of the imported map and a load of it.
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "core/base/Text.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
+#include "core/formats/GameImport.h"
 #include "core/map/TMap.h"
 
 using namespace vr;
@@ -16,17 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TMap* const b = new TMap;
   a->Clear();
   b->Clear();
-  a->Modified = false;
 
   TMemoryFileSystem fs;
   fs.ReadChunk = 61;
   fs.Chunk = 4093;
   fs.Put("in.txt", std::string(reinterpret_cast<const char*>(data), size));
 
-  const TLoadResult r = a->ImportGameMap("in.txt", fs);
+  const TMapLoadResult r = ImportGameMap(*a, "in.txt", fs);
   VR_CHECK(r.opened);
-  // Nothing applied leaves the map as it was; anything applied sets Modified.
-  if (!a->Modified) VR_CHECK(fuzz::IsEmpty(*a));
+  // Nothing applied leaves the map as it was; anything applied leaves it
+  // unlike any file.
+  VR_CHECK(r.Unsaved == !fuzz::IsEmpty(*a));
   // Description lines are trimmed text of at most 999 bytes.
   fuzz::ForEachCell([&](int x, int y) {
     for (const std::string_view line : a->Lines(x, y)) {
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
 
   fuzz::SaveReloadOverlay(*a, *b, fs, /*onlyExplored=*/true, [&](TMap& m) {
-    const TLoadResult again = m.ImportGameMap("in.txt", fs);
+    const TLoadResult again = ImportGameMap(m, "in.txt", fs);
     VR_CHECK(again.opened);
     VR_CHECK(again.message == r.message);
   });

@@ -1,4 +1,4 @@
-// Fuzz target: TMap::ImportGameMap on its own, into one map cleared before
+// Fuzz target: ImportGameMap on its own, into one map cleared before
 // every input, with only the checks that cost little next to the import: the
 // description lists and the portal links. Many times faster than
 // game_import's round trip, so that a run reaches the reader's corners.
@@ -9,6 +9,7 @@
 #include "core/base/Text.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
+#include "core/formats/GameImport.h"
 #include "core/map/TMap.h"
 
 using namespace vr;
@@ -16,18 +17,17 @@ using namespace vr;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TMap* const map = new TMap;
   map->Clear();
-  map->Modified = false;
 
   TMemoryFileSystem fs;
   fs.ReadChunk = 61;
   const std::string input(reinterpret_cast<const char*>(data), size);
   fs.Put("in.txt", input);
 
-  const TLoadResult r = map->ImportGameMap("in.txt", fs);
+  const TMapLoadResult r = ImportGameMap(*map, "in.txt", fs);
   VR_CHECK(r.opened);
   // Without a header nothing is applied.
-  if (input.find("BEGIN") == input.npos) VR_CHECK(!map->Modified);
-  if (!map->Modified) VR_CHECK(map->PortalLinks().empty());
+  if (input.find("BEGIN") == input.npos) VR_CHECK(!r.Unsaved);
+  if (!r.Unsaved) VR_CHECK(map->PortalLinks().empty());
   // Description lines are trimmed text of at most 999 bytes, without the 0
   // bytes a map file could not store.
   fuzz::CheckLines(*map, [](std::string_view line) {

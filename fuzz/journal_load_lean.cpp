@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/map/TMap.h"
-#include "core/map/TMapJournal.h"
+#include "core/formats/TMapJournal.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
 

@@ -1,4 +1,4 @@
-// Fuzz target: TMap::LoadFromFile, the own map format (and, for files that
+// Fuzz target: OverlayMapFile, the own map format (and, for files that
 // begin with "#BE", the hand-over to the game import), followed by what a user
 // does next: save the map and load it again.
 #include <cstddef>
@@ -7,6 +7,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
+#include "core/formats/MapFileReader.h"
 #include "core/map/TMap.h"
 
 using namespace vr;
@@ -27,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   fs.Put("in.rqm", input);
 
-  std::string fileName = "unchanged";
-  const TLoadResult r = a->LoadFromFile("in.rqm", fileName, fs);
+  const TMapLoadResult r = OverlayMapFile(*a, "in.rqm", fs);
   VR_CHECK(r.opened);
 
   // A file of fewer than four bytes is a cut-off file, whatever they are.
@@ -37,17 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 4 && !magic && !game) {
     // Unrecognised format: only the message, the map is untouched.
     VR_CHECK(!r.message.empty());
-    VR_CHECK(fileName == "unchanged");
-    VR_CHECK(!a->Modified);
+    VR_CHECK(!r.MapFile);
+    VR_CHECK(!r.Unsaved);
     VR_CHECK(fuzz::IsEmpty(*a));
     return 0;
   }
   bool onlyExplored = false;
   if (game) {
-    VR_CHECK(fileName == "unchanged");  // an import does not name the map file
+    VR_CHECK(!r.MapFile);  // an import does not name the map file
+    VR_CHECK(r.Unsaved == !fuzz::IsEmpty(*a));
   } else {
-    VR_CHECK(fileName == "in.rqm");
-    VR_CHECK(!a->Modified);
+    VR_CHECK(r.MapFile == "in.rqm");
+    VR_CHECK(!r.Unsaved);
     // Fewer than four bytes or a later version: nothing is read.
     const int version = size >= 4 ? static_cast<unsigned char>(input[3]) : -1;
     if (version < 0 || version > 1) VR_CHECK(fuzz::IsEmpty(*a));
@@ -58,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   fuzz::SaveReloadOverlay(*a, *b, fs, onlyExplored, [&](TMap& m) {
-    std::string name;
-    const TLoadResult again = m.LoadFromFile("in.rqm", name, fs);
+    const TLoadResult again = OverlayMapFile(m, "in.rqm", fs);
     VR_CHECK(again.opened);
     VR_CHECK(again.message == r.message);
   });

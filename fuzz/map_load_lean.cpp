@@ -1,4 +1,4 @@
-// Fuzz target: TMap::LoadFromFile on its own, into one map cleared before
+// Fuzz target: OverlayMapFile on its own, into one map cleared before
 // every input as the load command clears it (and for every other input a
 // second load of the same file over it, as the merge command loads), with
 // only the checks that cost little next to the load: the result, the
@@ -12,6 +12,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
+#include "core/formats/MapFileReader.h"
 #include "core/map/TMap.h"
 
 using namespace vr;
@@ -33,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   fs.Put("in.rqm", input);
 
-  std::string fileName = "unchanged";
-  const TLoadResult r = map->LoadFromFile("in.rqm", fileName, fs);
+  const TMapLoadResult r = OverlayMapFile(*map, "in.rqm", fs);
   VR_CHECK(r.opened);
 
   // A file of fewer than four bytes is a cut-off file, whatever they are.
@@ -44,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only the message; the links are not rebuilt and belong to the input
     // before, which Clear leaves them to.
     VR_CHECK(!r.message.empty());
-    VR_CHECK(fileName == "unchanged");
-    VR_CHECK(!map->Modified);
+    VR_CHECK(!r.MapFile);
+    VR_CHECK(!r.Unsaved);
     return 0;
   }
   const int version = size >= 4 ? static_cast<unsigned char>(input[3]) : -1;
   if (!game) {
-    VR_CHECK(fileName == "in.rqm");
-    VR_CHECK(!map->Modified);
+    VR_CHECK(r.MapFile == "in.rqm");
+    VR_CHECK(!r.Unsaved);
     if (version < 0) VR_CHECK(!r.message.empty());
     if (version > 1) VR_CHECK(r.message.empty());
   }
@@ -65,11 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // load into a map without lines gathers the links while it reads; this
     // one walks the map for them after, and must find the same.
     const std::vector<TPortalLink> links = map->PortalLinks();
-    std::string again = "unchanged";
-    const TLoadResult r2 = map->LoadFromFile("in.rqm", again, fs);
+    const TMapLoadResult r2 = OverlayMapFile(*map, "in.rqm", fs);
     VR_CHECK(r2.opened);
     VR_CHECK(r2.message == r.message);
-    VR_CHECK(again == fileName);
+    VR_CHECK(r2.MapFile == r.MapFile);
     VR_CHECK(fuzz::CheckLines(*map, NoZeroByte) == lineCount);
     VR_CHECK(map->PortalLinks() == links);
   }

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/Settings.h"
-#include "core/TConfig.h"
+#include "core/formats/TConfig.h"
 #include "core/rules/MapMerge.h"
 #include "core/rules/Navigation.h"
 #include "core/rules/TKnownFiles.h"

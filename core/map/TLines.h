@@ -82,10 +82,8 @@ class TLines {
 
   bool operator==(const TLines& o) const;
 
- private:
-  friend class TMap;
-  friend class TMapFileReader;
-  friend class TMapFileWriter;
+  // Whether the list is packed: its lines lie one after the other, each
+  // ended by its 0 byte, as a map file holds them.
   bool Packed() const { return capacity_ == 0 && size_ != 0; }
   // A packed list's lines with their 0 bytes, as one piece.
   std::string_view PackedBytes() const {
@@ -94,6 +92,9 @@ class TLines {
     for (uint32_t i = 0; i < size_; ++i) end += std::strlen(end) + 1;
     return {text, static_cast<size_t>(end - text)};
   }
+
+ private:
+  friend class TMap;  // the owner: it adds and replaces lines
   std::string_view* Items() { return static_cast<std::string_view*>(data_); }
 
   void* data_ = nullptr;  // packed: the first line's text; else an array of capacity_ views

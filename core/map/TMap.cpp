@@ -38,7 +38,6 @@ void TMap::Swap(TMap& other) noexcept {
   second_.swap(other.second_);
   third_.swap(other.third_);
   route_.swap(other.route_);
-  std::swap(Modified, other.Modified);
   std::swap(anyLines_, other.anyLines_);
   std::swap(zeroBytes_, other.zeroBytes_);
   textArena_.Swap(other.textArena_);
@@ -181,7 +180,7 @@ void ReadLinkGroups(std::string_view text, TAdd add) {
 }
 
 template <class TTexts>
-void TMap::AddLinksOf(int x, int y, const TTexts& lines, std::vector<TPortalLink>& links) {
+void TMap::GatherLinks(int x, int y, const TTexts& lines, std::vector<TPortalLink>& links) {
   // Links of different locations always differ, so a repeat is sought only
   // among the links of this location; one with many groups gets a set.
   constexpr size_t kScan = 32;
@@ -201,8 +200,8 @@ void TMap::AddLinksOf(int x, int y, const TTexts& lines, std::vector<TPortalLink
   for (const std::string_view text : lines) ReadLinkGroups(text, Add);
 }
 
-template void TMap::AddLinksOf(int, int, const TLines&, std::vector<TPortalLink>&);
-template void TMap::AddLinksOf(int, int, const std::span<std::string_view>&, std::vector<TPortalLink>&);
+template void TMap::GatherLinks(int, int, const TLines&, std::vector<TPortalLink>&);
+template void TMap::GatherLinks(int, int, const std::span<std::string_view>&, std::vector<TPortalLink>&);
 
 void TMap::OrderLinks(std::vector<TPortalLink>& links) {
   // Within a column the walk went down the rows already, so a stable pass by
@@ -213,6 +212,11 @@ void TMap::OrderLinks(std::vector<TPortalLink>& links) {
   std::vector<TPortalLink> sorted(links.size());
   for (const TPortalLink& l : links) sorted[start[static_cast<size_t>(l.FromX - kMinCoord)]++] = l;
   links.swap(sorted);
+}
+
+void TMap::SetGatheredLinks(std::vector<TPortalLink> links) {
+  OrderLinks(links);
+  links_ = std::move(links);
 }
 
 std::vector<uint64_t> TMap::PortalsInWalkOrder() const {
@@ -253,7 +257,7 @@ void TMap::BuildPortalLinks() {
       for (const std::string_view text : soon) __builtin_prefetch(text.data());
     }
     const int walk = portals[k];
-    AddLinksOf(walk % kSide + kMinCoord, walk / kSide + kMinCoord, lines_[walk], links_);
+    GatherLinks(walk % kSide + kMinCoord, walk / kSide + kMinCoord, lines_[walk], links_);
   }
 }
 

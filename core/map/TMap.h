@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/base/FileLayer.h"
 #include "core/base/Text.h"
 #include "core/map/CellLayout.h"
 #include "core/map/Coords.h"
@@ -26,11 +25,6 @@ struct TPortalLink {
   int ToWorldX() const { return WrapCoord(ToX); }
   int ToWorldY() const { return WrapCoord(ToY); }
 };
-
-// The name a map is saved under: the chosen one, with ".rqm" appended unless
-// the file's own name holds ".rqm" anywhere (in this case; ".RQM" does not
-// count). The folders it lies in do not count either.
-std::string MapSaveName(std::string chosen);
 
 // The world model: packed attribute planes, the route plane, description lines
 // and the teleport links derived from them. Attribute operations accept any
@@ -105,25 +99,10 @@ class TMap {
   void BuildPortalLinks();
   const std::vector<TPortalLink>& PortalLinks() const { return links_; }
 
-  // Own map file format. `fileName` is the current map file setting: it takes
-  // the name after a save or a load that read the file. A file that fails
-  // to read part-way (not at its end) stays merged as far as it was read;
-  // the map is then Modified, since it holds what its own file does not.
-  TSaveResult SaveToFile(const std::string& name, std::string& fileName,
-                         TFileSystem& fs = LocalFileSystem());
-  TLoadResult LoadFromFile(const std::string& name, std::string& fileName,
-                           TFileSystem& fs = LocalFileSystem());
-  // A whole map in place of this one (the load command): the map is
-  // replaced only by a file that was read. A file that cannot be opened or
-  // read, is shorter than its header, of no known format or of a later
-  // version leaves this map, Modified, the links, the route and `fileName`
-  // as they were; one that ends early replaces the map with what it holds.
-  TLoadResult LoadWholeMap(const std::string& name, std::string& fileName,
-                           TFileSystem& fs = LocalFileSystem());
-  // The game's own map text files.
-  TLoadResult ImportGameMap(const std::string& name, TFileSystem& fs = LocalFileSystem());
-
-  bool Modified = false;
+  // Exchanges the whole contents of two maps, the links included, without
+  // copying any plane or line: a map read elsewhere takes this one's place
+  // while references to this one stay good.
+  void Swap(TMap& other) noexcept;
 
   // The memory that the text of the description lines takes, in bytes: what
   // a load or an edit kept, and what the arena could not use any more.
@@ -140,7 +119,7 @@ class TMap {
   uint8_t SecondByte(int x, int y) const { return second_[CellIndex(x, y)]; }
   uint8_t ThirdByte(int x, int y) const { return third_[CellIndex(x, y)]; }
   // Puts back the three bytes of an in-range index pair as they were read
-  // from it; Modified is the caller's to decide.
+  // from it.
   void SetCellBytes(int x, int y, uint8_t ground, uint8_t second, uint8_t third) {
     const int i = CellIndex(x, y);
     ground_[i] = ground;
@@ -148,13 +127,79 @@ class TMap {
     third_[i] = third;
   }
 
- private:
-  // LoadFromFile, or with `whole` LoadWholeMap.
-  TLoadResult Load(const std::string& name, std::string& fileName, TFileSystem& fs, bool whole);
-  // Exchanges the whole contents of two maps, Modified and the links
-  // included, without copying any plane or line.
-  void Swap(TMap& other) noexcept;
+  // The bulk interface of the file formats, which read and write a whole
+  // map at a time and would be many times slower through the operations
+  // above. Nothing here checks or folds its input.
+  //
+  // The three attribute planes, indexed by CellIndex.
+  std::span<uint8_t> GroundPlane() { return ground_; }
+  std::span<uint8_t> SecondPlane() { return second_; }
+  std::span<uint8_t> ThirdPlane() { return third_; }
+  std::span<const uint8_t> GroundPlane() const { return ground_; }
+  std::span<const uint8_t> SecondPlane() const { return second_; }
+  std::span<const uint8_t> ThirdPlane() const { return third_; }
 
+  // The lists in the order a map file visits them, Y outer and X inner from
+  // -180 (WalkIndex): the list of walk index `walk`.
+  static int WalkIndex(int x, int y) { return WalkIdx(x, y); }
+  const TLines& LinesAt(int walk) const { return lines_[walk]; }
+  // Whether a save must look for lines with a 0 byte, which a map file
+  // cannot hold: only lines added since Clear can have one.
+  bool MayHoldZeroBytes() const { return zeroBytes_; }
+  // Whether any line was added since Clear.
+  bool HasAnyLines() const { return anyLines_; }
+
+  // A reader reads straight into the memory of the lines' text, and a line
+  // it keeps is a view of where it landed: no copy and no allocation per
+  // line. TextRoom gives a free room of at least `n` bytes that begins with
+  // the `k` bytes at `from` (bytes of the room last given, not taken yet;
+  // none at first); UseTextRoom takes the first `n` bytes of the room last
+  // given for good. Every kept line must be followed by its 0 byte there.
+  std::span<char> TextRoom(const char* from, size_t k, size_t n) { return textArena_.MoveToRoom(from, k, n); }
+  void UseTextRoom(size_t n) { textArena_.Use(n); }
+  bool HasTextMemory() const { return textArena_.HasBlocks(); }
+  // Gives back the room last given if nothing of it was taken.
+  void FreeUnusedTextRoom() { textArena_.FreeUnusedRoom(); }
+
+  // The list of walk index `walk`, which must be empty, becomes the `n`
+  // lines at `text` in the text memory, each ended by its 0 byte, one after
+  // the other, none of them empty nor a repeat (a packed list).
+  void PutPackedLines(int walk, const char* text, uint32_t n) {
+    TLines& lines = lines_[walk];
+    lines.data_ = const_cast<char*>(text);
+    lines.size_ = n;
+    lines.capacity_ = 0;  // packed, even where a cleared list left its array
+    anyLines_ = true;
+  }
+  // Appends a line kept in the text memory, which the list does not hold,
+  // to the list of walk index `walk`; false (and nothing appended) when the
+  // list already holds 4294967295 lines. `atMost`: the lines that may still
+  // come to this list, this one included; a list never grows its array
+  // past them, since a damaged count in a file can claim 32767 lines.
+  bool AppendKeptLine(int walk, std::string_view kept, size_t atMost) {
+    TLines& lines = lines_[walk];
+    anyLines_ = true;
+    if (lines.size_ >= lines.capacity_) {  // full, or packed
+      if (lines.size_ == UINT32_MAX) return false;
+      Grow(lines, lines.size_ + std::min(atMost, std::max<size_t>(lines.capacity_, 64)));
+    }
+    lines.Items()[lines.size_++] = kept;
+    return true;
+  }
+
+  // The portal flags, one bit per list in walk order (row and column 180
+  // share the flags of -180). Read along the planes, which lie the other way
+  // round: going down the walk would miss the cache at every location.
+  std::vector<uint64_t> PortalsInWalkOrder() const;
+  // A load into a map without lines gathers the links of each portal's
+  // lines while they are at hand, instead of walking the map after: the
+  // links of one portal location's lines, each once, appended to `links`.
+  template <class TTexts>
+  static void GatherLinks(int x, int y, const TTexts& lines, std::vector<TPortalLink>& links);
+  // The links gathered in walk order over all the lines become the map's.
+  void SetGatheredLinks(std::vector<TPortalLink> links);
+
+ private:
   static int Idx(int x, int y) { return CellIndex(WrapIndex(x), WrapIndex(y)); }
   static int PlaneIdx(int x, int y) {
     return CellIndex(InWorld(x) ? x : WrapCoord(x), InWorld(y) ? y : WrapCoord(y));
@@ -168,26 +213,16 @@ class TMap {
   void SetBit(std::vector<uint8_t>& plane, int x, int y, uint8_t bit, bool on) {
     uint8_t& b = plane[Idx(x, y)];
     b = on ? (b | bit) : (b & ~bit);
-    Modified = true;
   }
   void SetField(std::vector<uint8_t>& plane, int x, int y, cell::TField field, unsigned value) {
     uint8_t& b = plane[Idx(x, y)];
     b = field.Put(b, value);
-    Modified = true;
   }
 
   std::vector<uint8_t> ground_, second_, third_;
   std::vector<int32_t> route_;
-  // Appends the links of one portal location's lines, each once.
-  template <class TTexts>
-  static void AddLinksOf(int x, int y, const TTexts& lines, std::vector<TPortalLink>& links);
   // Puts links gathered in walk order into table order.
   static void OrderLinks(std::vector<TPortalLink>& links);
-  // The portal flags that the lists count with, one bit per list in walk
-  // order (row and column 180 share the flags of -180). Read along the
-  // planes, which lie the other way round: going down the walk would miss
-  // the cache at every location.
-  std::vector<uint64_t> PortalsInWalkOrder() const;
 
   // Every stored line is followed by a 0 byte in the arena, as in the map
   // file, so that the writer puts a line and its end in one go.
@@ -215,9 +250,6 @@ class TMap {
   TTextArena listArena_;  // the arrays of the lists
   std::vector<TLines> lines_;
   std::vector<TPortalLink> links_;
-
-  friend class TMapFileReader;
-  friend class TMapFileWriter;
 };
 
 }  // namespace vr

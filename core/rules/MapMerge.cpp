@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/formats/MapFileReader.h"
+
 namespace vr {
 namespace {
 
@@ -38,13 +40,12 @@ void KeepExplored(TMap& map, const TCells& before) {
 TMergeResult MergeFiles(TMap& map, const std::vector<std::string>& files, TMergeMode mode,
                         TFileSystem& fs) {
   TMergeResult result;
-  const bool wasModified = map.Modified;
   const TCells cellsBefore = CellsOf(map);
   const std::vector<size_t> linesBefore = LineCountsOf(map);
   for (const std::string& file : files) {
     const TCells beforeThisFile = mode == TMergeMode::Fill ? CellsOf(map) : TCells();
-    std::string notTheMapsName;
-    const TLoadResult load = map.LoadFromFile(file, notTheMapsName, fs);
+    // The file the map is stays its own: the name read is not taken.
+    const TLoadResult load = OverlayMapFile(map, file, fs);
     if (mode == TMergeMode::Fill) KeepExplored(map, beforeThisFile);
     result.files += load.recognised ? 1 : 0;
     result.loads.push_back(load);
@@ -54,19 +55,15 @@ TMergeResult MergeFiles(TMap& map, const std::vector<std::string>& files, TMerge
   if (mode == TMergeMode::Fill) map.BuildPortalLinks();
 
   const TCells cellsAfter = CellsOf(map);
-  bool changed = false;
   size_t i = 0;
   for (int y = kMinCoord; y <= kMaxCoord; ++y) {
     for (int x = kMinCoord; x <= kMaxCoord; ++x, ++i) {
-      // Row and column 180 hold bytes of their own that no location shows,
-      // but a save writes them.
-      const bool cellChanged = cellsAfter[i] != cellsBefore[i];
-      changed = changed || cellChanged;
-      if (cellChanged && x < kMaxCoord && y < kMaxCoord) ++result.locations;
+      // Row and column 180 hold bytes of their own, which no location of the
+      // world shows.
+      if (cellsAfter[i] != cellsBefore[i] && x < kMaxCoord && y < kMaxCoord) ++result.locations;
       result.lines += static_cast<int>(map.Lines(x, y).size() - linesBefore[i]);
     }
   }
-  map.Modified = wasModified || changed || result.lines > 0;
   return result;
 }
 

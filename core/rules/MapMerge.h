@@ -24,7 +24,7 @@ struct TMergeResult {
 // Description lines are added without duplicates everywhere, in both modes.
 // Stops at a file that cannot be opened or read; what came before stays.
 // The map's file name is not the merge's business: the map stays the file
-// it came from, and is modified when the merge changed anything.
+// it came from.
 TMergeResult MergeFiles(TMap& map, const std::vector<std::string>& files, TMergeMode mode,
                         TFileSystem& fs = LocalFileSystem());
 

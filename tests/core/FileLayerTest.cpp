@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "TestFiles.h"
-#include "core/TConfig.h"
+#include "core/formats/GameImport.h"
+#include "core/formats/MapFileReader.h"
+#include "core/formats/MapFileWriter.h"
+#include "core/formats/TConfig.h"
 #include "core/map/TMap.h"
 #include "tests/TestText.h"
 
@@ -76,15 +79,16 @@ TEST(FileLayer, EveryReaderRefusesAFifoAndADevice) {
   for (const std::string& path : {dir / "fifo", std::string("/dev/zero")}) {
     const std::string message = "Cannot open file \"" + path + "\". Not a regular file";
     TMap map;
-    std::string name = "current.rqm";
-    TLoadResult r = map.LoadFromFile(path, name);
+    const TMapLoadResult r = OverlayMapFile(map, path);
     EXPECT_FALSE(r.opened) << path;
     EXPECT_EQ(Bytes(r.message), message);
-    r = map.LoadWholeMap(path, name);
-    EXPECT_FALSE(r.recognised) << path;
-    EXPECT_EQ(Bytes(r.message), message);
-    EXPECT_EQ(Bytes(map.ImportGameMap(path).message), message);
-    EXPECT_EQ(name, "current.rqm");
+    EXPECT_FALSE(r.MapFile);
+    const TWholeMapLoadResult whole = ReadWholeMap(path);
+    EXPECT_FALSE(whole.recognised) << path;
+    EXPECT_FALSE(whole.Map);
+    EXPECT_FALSE(whole.MapFile);
+    EXPECT_EQ(Bytes(whole.message), message);
+    EXPECT_EQ(Bytes(ImportGameMap(map, path).message), message);
     TSettings settings;
     TViewState view;
     const TConfigResult config = TConfig().LoadFromFile(path, settings, view);
@@ -104,14 +108,11 @@ TEST(FileLayer, AReadErrorWithoutAMessageIsStillReported) {
       return std::make_unique<TFile>();
     }
   } fs;
-  TMap map;
-  map.SetUnexplored(1, 1, false);
-  std::string name = "mine.rqm";
-  const TLoadResult r = map.LoadWholeMap("disk.rqm", name, fs);
+  const TWholeMapLoadResult r = ReadWholeMap("disk.rqm", fs);
   EXPECT_TRUE(r.readFailed);
   EXPECT_EQ(Bytes(r.message), "Read error on file \"disk.rqm\"");
-  EXPECT_FALSE(map.IsUnexplored(1, 1));
-  EXPECT_EQ(name, "mine.rqm");
+  EXPECT_FALSE(r.Map) << "no map in place of the current one";
+  EXPECT_FALSE(r.MapFile);
 }
 
 TEST(FileLayer, StampsTellTheStatesOfAFileApart) {
@@ -156,12 +157,11 @@ TEST(FileLayer, SaveWritesThroughLinks) {
   TMap map;
   map.SetUnexplored(1, 1, false);
   for (const Case& c : cases) {
-    std::string fileName;
-    const TSaveResult r = map.SaveToFile(c.link, fileName);
+    const TMapSaveResult r = SaveMapFile(map, c.link);
     EXPECT_TRUE(r.saved) << c.name << ": " << Bytes(r.message);
     EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << c.name;
     EXPECT_EQ(ReadAll(c.target).substr(0, 4), "RQM\x01") << c.name;
-    EXPECT_EQ(fileName, c.link) << c.name << ": the name the user knows";
+    EXPECT_EQ(r.MapFile, c.link) << c.name << ": the name the user knows";
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
                           std::filesystem::directory_iterator()),
@@ -172,13 +172,12 @@ TEST(FileLayer, SaveWritesThroughLinks) {
 
   std::filesystem::create_symlink("loop2", dir / "loop1");
   std::filesystem::create_symlink("loop1", dir / "loop2");
-  std::string fileName = "before";
-  const TSaveResult r = map.SaveToFile(dir / "loop1", fileName);
+  const TMapSaveResult r = SaveMapFile(map, dir / "loop1");
   EXPECT_FALSE(r.saved);
   EXPECT_NE(Bytes(r.message).find("Too many levels of symbolic links"), std::string::npos)
       << Bytes(r.message);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop1"));
-  EXPECT_EQ(fileName, "before");
+  EXPECT_TRUE(r.MapFile.empty());
 }
 
 // The rename that replaces a file needs only the folder's permission; a
@@ -190,14 +189,11 @@ TEST(FileLayer, SaveDoesNotReplaceAFileTheUserMayNotWrite) {
   WriteAll(path, "a map I keep");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   TMap map;
-  map.Modified = true;
-  std::string fileName = "before";
-  const TSaveResult r = map.SaveToFile(path, fileName);
+  const TMapSaveResult r = SaveMapFile(map, path);
   EXPECT_FALSE(r.saved);
   EXPECT_EQ(Bytes(r.message), "Cannot create file \"" + path + "\". Permission denied");
   EXPECT_EQ(ReadAll(path), "a map I keep");
-  EXPECT_TRUE(map.Modified);
-  EXPECT_EQ(fileName, "before");
+  EXPECT_TRUE(r.MapFile.empty());
   EXPECT_EQ(dir.EntryCount(), 1);
 }
 

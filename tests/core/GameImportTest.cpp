@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "TestFiles.h"
+#include "core/formats/GameImport.h"
+#include "core/formats/MapFileWriter.h"
 #include "core/map/TMap.h"
 #include "tests/TestLines.h"
 #include "tests/TestText.h"
@@ -13,11 +15,21 @@ namespace {
 using test::TTempDir;
 using test::WriteAll;
 
+// Nothing stored anywhere: no byte of a cell and no line.
+bool IsEmpty(const TMap& map) {
+  for (int x = kMinCoord; x <= kMaxCoord; ++x)
+    for (int y = kMinCoord; y <= kMaxCoord; ++y)
+      if (map.GroundByte(x, y) != 0 || map.SecondByte(x, y) != 0 || map.ThirdByte(x, y) != 0 ||
+          !map.Lines(x, y).empty())
+        return false;
+  return true;
+}
+
 class GameImportTest : public ::testing::Test {
  protected:
-  TLoadResult Import(const std::string& text) {
+  TMapLoadResult Import(const std::string& text) {
     WriteAll(dir / "game.txt", text);
-    return map->ImportGameMap(dir / "game.txt");
+    return ImportGameMap(*map, dir / "game.txt");
   }
   TTempDir dir;
   std::unique_ptr<TMap> map = std::make_unique<TMap>();
@@ -29,10 +41,10 @@ class GameImportTest : public ::testing::Test {
 TEST_F(GameImportTest, FixtureAppliesEveryKey) {
   map->SetMark(3, -4, 1);
   map->SetBuildings(7, 8, true);
-  map->Modified = false;
-  const TLoadResult r = map->ImportGameMap(VR_FIXTURES "/game_map.txt");
+  const TMapLoadResult r = ImportGameMap(*map, VR_FIXTURES "/game_map.txt");
   ASSERT_TRUE(r.message.empty()) << Bytes(r.message);
-  EXPECT_TRUE(map->Modified);
+  EXPECT_TRUE(r.Unsaved);
+  EXPECT_FALSE(r.MapFile) << "an imported map is in no map file";
 
   EXPECT_TRUE(map->IsUnexplored(200, 5));
   EXPECT_TRUE(map->IsUnexplored(-160, 5));
@@ -66,10 +78,10 @@ TEST_F(GameImportTest, FixtureAppliesEveryKey) {
 }
 
 TEST_F(GameImportTest, ImportingTwiceEqualsImportingOnce) {
-  map->ImportGameMap(VR_FIXTURES "/game_map.txt");
+  ImportGameMap(*map, VR_FIXTURES "/game_map.txt");
   auto twice = std::make_unique<TMap>();
-  twice->ImportGameMap(VR_FIXTURES "/game_map.txt");
-  twice->ImportGameMap(VR_FIXTURES "/game_map.txt");
+  ImportGameMap(*twice, VR_FIXTURES "/game_map.txt");
+  ImportGameMap(*twice, VR_FIXTURES "/game_map.txt");
   for (int x = -180; x <= 180; ++x)
     for (int y = -180; y <= 180; ++y) {
       ASSERT_EQ(twice->GroundByte(x, y), map->GroundByte(x, y));
@@ -196,8 +208,7 @@ TEST_F(GameImportTest, HeadersAndDescriptions) {
 TEST_F(GameImportTest, ZeroBytesAreDroppedSoTheMapCanBeSaved) {
   EXPECT_TRUE(Import(std::string("#BEGIN 1 2\nc a\0b\nc \0\n", 20)).message.empty());
   EXPECT_EQ(map->Lines(1, 2), (Texts{"ab"}));
-  std::string name;
-  EXPECT_TRUE(map->SaveToFile(dir / "saved.rqm", name).saved);
+  EXPECT_TRUE(SaveMapFile(*map, dir / "saved.rqm").saved);
 }
 
 TEST_F(GameImportTest, ManyLinesForOneLocationStayFast) {
@@ -208,10 +219,18 @@ TEST_F(GameImportTest, ManyLinesForOneLocationStayFast) {
   EXPECT_EQ(map->Lines(0, 0)[29999], "line 29999");
 }
 
+TEST_F(GameImportTest, AFileWithoutAHeaderAppliesNothing) {
+  const TMapLoadResult r = Import("Terrain 2\nc words\n");
+  EXPECT_TRUE(r.message.empty());
+  EXPECT_FALSE(r.Unsaved);
+  EXPECT_TRUE(IsEmpty(*map));
+}
+
 TEST_F(GameImportTest, MissingFileIsNotOpened) {
-  const TLoadResult r = map->ImportGameMap(dir / "none.txt");
+  const TMapLoadResult r = ImportGameMap(*map, dir / "none.txt");
   EXPECT_FALSE(r.opened);
-  EXPECT_FALSE(map->Modified);
+  EXPECT_FALSE(r.Unsaved);
+  EXPECT_TRUE(IsEmpty(*map));
 }
 
 }  // namespace

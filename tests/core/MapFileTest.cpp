@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "TestFiles.h"
+#include "core/formats/MapFileReader.h"
+#include "core/formats/MapFileWriter.h"
 #include "core/map/TMap.h"
 #include "tests/TestLines.h"
 #include "tests/TestText.h"
@@ -49,23 +51,20 @@ class MapFileTest : public ::testing::Test {
 
   TTempDir dir;
   std::unique_ptr<TMap> map = std::make_unique<TMap>();
-  std::string fileName = "before";
 };
 
 TEST_F(MapFileTest, EmptyMapIsTwentyBytes) {
-  map->Modified = true;
-  const TSaveResult r = map->SaveToFile(dir / "e.rqm", fileName);
+  const TMapSaveResult r = SaveMapFile(*map, dir / "e.rqm");
   ASSERT_TRUE(r.saved) << Bytes(r.message);
   EXPECT_EQ(ReadAll(dir / "e.rqm"), "RQM\x01" + kEmptySection + kEmptySection);
-  EXPECT_EQ(fileName, dir / "e.rqm");
-  EXPECT_FALSE(map->Modified);
+  EXPECT_EQ(r.MapFile, dir / "e.rqm");
 }
 
 TEST_F(MapFileTest, SingleCellExample) {
   map->SetUnexplored(-180, -179, false);
   map->SetTerrain(-180, -179, 3);
   map->SetDanger(-180, -179, 2);
-  ASSERT_TRUE(map->SaveToFile(dir / "one.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "one.rqm").saved);
   const std::string expected = "RQM\x01" + Raw({0x01, 0x69, 0x83, 0x00, 0x20, 0x7F, 0xFF, 0x7F,
                                                   0xFF, 0x7F, 0xFF, 0x7B, 0xAA}) +
                                kEmptySection;
@@ -74,7 +73,7 @@ TEST_F(MapFileTest, SingleCellExample) {
 
 TEST_F(MapFileTest, LineBlockLayout) {
   map->SetLines(-180, -180, {"ab", "c"});
-  ASSERT_TRUE(map->SaveToFile(dir / "l.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "l.rqm").saved);
   const std::string file = ReadAll(dir / "l.rqm");
   const std::string desc = file.substr(4 + kEmptySection.size());
   EXPECT_EQ(desc.substr(0, 9), Raw({0x80, 0x02, 'a', 'b', 0, 'c', 0, 0x7F, 0xFF}));
@@ -83,10 +82,9 @@ TEST_F(MapFileTest, LineBlockLayout) {
 
 TEST_F(MapFileTest, RoundTripKeepsEveryByteAndLine) {
   Fill(*map);
-  ASSERT_TRUE(map->SaveToFile(dir / "m.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").saved);
   auto back = std::make_unique<TMap>();
-  std::string name;
-  const TLoadResult r = back->LoadFromFile(dir / "m.rqm", name);
+  const TMapLoadResult r = OverlayMapFile(*back, dir / "m.rqm");
   EXPECT_TRUE(r.opened);
   EXPECT_TRUE(r.message.empty()) << Bytes(r.message);
   for (int x = -180; x <= 180; ++x) {
@@ -97,32 +95,31 @@ TEST_F(MapFileTest, RoundTripKeepsEveryByteAndLine) {
       ASSERT_EQ(back->Lines(x, y), map->Lines(x, y));
     }
   }
-  EXPECT_EQ(name, dir / "m.rqm");
-  EXPECT_FALSE(back->Modified);
+  EXPECT_EQ(r.MapFile, dir / "m.rqm");
+  EXPECT_FALSE(r.Unsaved);
   ASSERT_EQ(back->PortalLinks().size(), 1u);
   EXPECT_EQ(back->PortalLinks()[0], (TPortalLink{10, -20, 1, 2}));
   // Saving what was read gives the same file.
-  ASSERT_TRUE(back->SaveToFile(dir / "m2.rqm", name).saved);
+  ASSERT_TRUE(SaveMapFile(*back, dir / "m2.rqm").saved);
   EXPECT_EQ(ReadAll(dir / "m2.rqm"), ReadAll(dir / "m.rqm"));
 }
 
 TEST_F(MapFileTest, LoadOverlaysAndNeverDuplicatesLines) {
   Fill(*map);
-  ASSERT_TRUE(map->SaveToFile(dir / "m.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").saved);
   auto target = std::make_unique<TMap>();
   target->SetUnexplored(0, 0, false);  // skipped by the file: kept
   target->SetTerrain(0, 0, 3);
   target->SetUnexplored(10, -20, false);  // stored by the file: replaced
   target->SetMine(10, -20, true);
   target->SetLines(10, -20, {"mine", "second"});
-  std::string name;
-  target->LoadFromFile(dir / "m.rqm", name);
-  target->LoadFromFile(dir / "m.rqm", name);
+  OverlayMapFile(*target, dir / "m.rqm");
+  const TMapLoadResult again = OverlayMapFile(*target, dir / "m.rqm");
   EXPECT_EQ(target->GetTerrain(0, 0), 3u);
   EXPECT_FALSE(target->HasMine(10, -20));
   EXPECT_EQ(target->GroundByte(10, -20), map->GroundByte(10, -20));
   EXPECT_EQ(target->Lines(10, -20), (Texts{"mine", "second", "портал [1/2]"}));
-  EXPECT_FALSE(target->Modified);
+  EXPECT_FALSE(again.Unsaved);
 }
 
 // The lines of a load are read in pieces of memory that later loads and edits
@@ -146,8 +143,8 @@ TEST_F(MapFileTest, LoadedLinesSurviveLaterLoadsEditsAndAClear) {
       original->AddLine(At(i).first, At(i).second, LineAt(i));
       other->AddLine(At(i).first, At(i).second, "other " + LineAt(i + 1));
     }
-    ASSERT_TRUE(original->SaveToFile(dir / "first.rqm", fileName).saved);
-    ASSERT_TRUE(other->SaveToFile(dir / "other.rqm", fileName).saved);
+    ASSERT_TRUE(SaveMapFile(*original, dir / "first.rqm").saved);
+    ASSERT_TRUE(SaveMapFile(*other, dir / "other.rqm").saved);
 
     auto SameAsOriginal = [&](size_t extra) {
       for (int i = 0; i < count; ++i) {
@@ -158,15 +155,14 @@ TEST_F(MapFileTest, LoadedLinesSurviveLaterLoadsEditsAndAClear) {
       return ::testing::AssertionSuccess();
     };
     map->Clear();
-    std::string name;
-    ASSERT_TRUE(map->LoadFromFile(dir / "first.rqm", name).message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "first.rqm").message.empty());
     EXPECT_TRUE(SameAsOriginal(0));
-    ASSERT_TRUE(map->LoadFromFile(dir / "other.rqm", name).message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "other.rqm").message.empty());
     map->AddLine(170, -170, "typed");
     EXPECT_TRUE(SameAsOriginal(1));
     EXPECT_EQ(map->Lines(At(count - 1).first, At(count - 1).second)[1], "other " + LineAt(count));
     map->Clear();
-    ASSERT_TRUE(map->LoadFromFile(dir / "first.rqm", name).message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "first.rqm").message.empty());
     EXPECT_TRUE(SameAsOriginal(0));
   }
 }
@@ -175,8 +171,7 @@ TEST_F(MapFileTest, RepeatedAndEmptyLinesInOneBlockAreDropped) {
   std::string file = "RQM\x01" + kEmptySection + Raw({0x80, 0x04}) + std::string("a\0b\0\0a\0", 7) +
                      Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
   WriteAll(dir / "d.rqm", file);
-  std::string name;
-  EXPECT_TRUE(map->LoadFromFile(dir / "d.rqm", name).message.empty());
+  EXPECT_TRUE(OverlayMapFile(*map, dir / "d.rqm").message.empty());
   EXPECT_EQ(map->Lines(-180, -180), (Texts{"a", "b"}));
 }
 
@@ -207,8 +202,7 @@ TEST_F(MapFileTest, BlocksGiveListsThatCanBeEdited) {
     file += Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
     WriteAll(dir / "b.rqm", file);
     map->Clear();
-    std::string name;
-    ASSERT_TRUE(map->LoadFromFile(dir / "b.rqm", name).message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "b.rqm").message.empty());
     const TLines& lines = map->Lines(-180, -180);
     EXPECT_EQ(lines, Texts(c.expected.begin(), c.expected.end()));
     if (!c.expected.empty()) {
@@ -223,9 +217,9 @@ TEST_F(MapFileTest, BlocksGiveListsThatCanBeEdited) {
     }
     EXPECT_EQ(lines, Texts(grown.begin(), grown.end()));
     // Saved and read back: the same list.
-    ASSERT_TRUE(map->SaveToFile(dir / "b2.rqm", name).saved);
+    ASSERT_TRUE(SaveMapFile(*map, dir / "b2.rqm").saved);
     auto back = std::make_unique<TMap>();
-    ASSERT_TRUE(back->LoadFromFile(dir / "b2.rqm", name).message.empty());
+    ASSERT_TRUE(OverlayMapFile(*back, dir / "b2.rqm").message.empty());
     EXPECT_EQ(back->Lines(-180, -180), lines);
     back->SetLines(-180, -180, {"only"});
     EXPECT_EQ(back->Lines(-180, -180), (Texts{"only"}));
@@ -250,11 +244,10 @@ TEST_F(MapFileTest, LinksReadWhileLoadingAreTheTableOfTheMap) {
   for (int i = 0; i < 50; ++i) many += "[" + std::to_string(i % 40) + "/7]";
   map->AddLine(-2, -2, many);
   map->BuildPortalLinks();
-  ASSERT_TRUE(map->SaveToFile(dir / "links.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "links.rqm").saved);
 
   auto loaded = std::make_unique<TMap>();
-  std::string name;
-  ASSERT_TRUE(loaded->LoadFromFile(dir / "links.rqm", name).message.empty());
+  ASSERT_TRUE(OverlayMapFile(*loaded, dir / "links.rqm").message.empty());
   const std::vector<TPortalLink> gathered = loaded->PortalLinks();
   loaded->BuildPortalLinks();
   EXPECT_EQ(gathered, loaded->PortalLinks());
@@ -268,8 +261,7 @@ TEST_F(MapFileTest, BigBlockOfDuplicatesIsDeduplicated) {
   file += Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
   WriteAll(dir / "big.rqm", file);
   map->SetLines(-180, -180, {"5"});
-  std::string name;
-  EXPECT_TRUE(map->LoadFromFile(dir / "big.rqm", name).message.empty());
+  EXPECT_TRUE(OverlayMapFile(*map, dir / "big.rqm").message.empty());
   ASSERT_EQ(map->Lines(-180, -180).size(), 100u);
   EXPECT_EQ(map->Lines(-180, -180)[0], "5");
   EXPECT_EQ(map->Lines(-180, -180)[1], "0");
@@ -281,23 +273,22 @@ TEST_F(MapFileTest, Version0LoadsAllCellsAndNoDescriptions) {
   WriteAll(dir / "v0.rqm", file);
   map->SetUnexplored(100, 100, false);
   map->SetLines(1, 1, {"kept"});
-  std::string name;
-  EXPECT_TRUE(map->LoadFromFile(dir / "v0.rqm", name).message.empty());
+  const TMapLoadResult r = OverlayMapFile(*map, dir / "v0.rqm");
+  EXPECT_TRUE(r.message.empty());
   EXPECT_TRUE(map->IsUnexplored(100, 100)) << "version 0 replaces every cell";
   EXPECT_FALSE(map->IsUnexplored(-180, -179));
   EXPECT_EQ(map->GetTerrain(-180, -179), 1u);
   EXPECT_EQ(map->GetRadiation(5, 5), 5u);
   EXPECT_EQ(map->GetDanger(5, 5), 7u);
   EXPECT_EQ(map->Lines(1, 1), (Texts{"kept"}));
-  EXPECT_EQ(name, dir / "v0.rqm");
+  EXPECT_EQ(r.MapFile, dir / "v0.rqm");
 }
 
 TEST_F(MapFileTest, Version0CutInsideARecordKeepsItsBytes) {
   // The second record of the walk, -179/-180, ends after its second byte.
   WriteAll(dir / "v0.rqm", std::string("RQM\0", 4) + Raw({0x00, 0x00, 0x00, 0x83, 0x05}));
   map->SetDanger(-179, -180, 9);
-  std::string name;
-  EXPECT_EQ(Bytes(map->LoadFromFile(dir / "v0.rqm", name).message), Eof(dir / "v0.rqm"));
+  EXPECT_EQ(Bytes(OverlayMapFile(*map, dir / "v0.rqm").message), Eof(dir / "v0.rqm"));
   EXPECT_EQ(map->GroundByte(-179, -180), 0x83);
   EXPECT_EQ(map->SecondByte(-179, -180), 0x05);
   EXPECT_EQ(map->GetDanger(-179, -180), 9u) << "the third byte was never read";
@@ -305,7 +296,7 @@ TEST_F(MapFileTest, Version0CutInsideARecordKeepsItsBytes) {
 
 TEST_F(MapFileTest, FileCutOffKeepsWhatWasRead) {
   Fill(*map);
-  ASSERT_TRUE(map->SaveToFile(dir / "m.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").saved);
   const std::string whole = ReadAll(dir / "m.rqm");
   const size_t firstLine = whole.find("портал");  // the walk meets 10/-20 first
   const size_t secondLine = whole.find("second");
@@ -332,11 +323,10 @@ TEST_F(MapFileTest, FileCutOffKeepsWhatWasRead) {
   for (const Cut& c : cuts) {
     WriteAll(dir / "cut.rqm", whole.substr(0, c.length));
     auto m = std::make_unique<TMap>();
-    std::string name = "old";
-    const TLoadResult r = m->LoadFromFile(dir / "cut.rqm", name);
+    const TMapLoadResult r = OverlayMapFile(*m, dir / "cut.rqm");
     EXPECT_TRUE(r.opened) << c.name;
     EXPECT_EQ(Bytes(r.message), Eof(dir / "cut.rqm")) << c.name;
-    EXPECT_EQ(name, dir / "cut.rqm") << c.name;
+    EXPECT_EQ(r.MapFile, dir / "cut.rqm") << c.name;
     EXPECT_EQ(!m->IsUnexplored(-180, -180), c.firstCell) << c.name;
     EXPECT_EQ(!m->IsUnexplored(10, -20), c.portalCell) << c.name;
     EXPECT_EQ(m->Lines(10, -20).size(), c.portalLines) << c.name;
@@ -351,8 +341,7 @@ TEST_F(MapFileTest, ZeroAndOverlongSkipCountsAreHarmless) {
                                              0x7F, 0xFF, 0x7F, 0xFF}) +
                            Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF});
   WriteAll(dir / "z.rqm", file);
-  std::string name;
-  EXPECT_TRUE(map->LoadFromFile(dir / "z.rqm", name).message.empty());
+  EXPECT_TRUE(OverlayMapFile(*map, dir / "z.rqm").message.empty());
   EXPECT_EQ(map->GroundByte(-180, -180), 0x81);
   EXPECT_EQ(map->ThirdByte(-180, -180), 0x02);
 }
@@ -363,10 +352,10 @@ TEST_F(MapFileTest, ZeroAndOverlongSkipCountsAreHarmless) {
 // for the lines kept, not for the padding read.
 TEST_F(MapFileTest, ZeroPaddedFileEndsEarlyAndKeepsWhatItHeld) {
   Fill(*map);
-  ASSERT_TRUE(map->SaveToFile(dir / "m.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").saved);
   const std::string whole = ReadAll(dir / "m.rqm");
   for (const auto& [x, y] : {std::pair{10, -20}, {-5, 7}, {180, 180}}) map->ClearLines(x, y);
-  ASSERT_TRUE(map->SaveToFile(dir / "cells.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "cells.rqm").saved);
   const size_t descriptions = ReadAll(dir / "cells.rqm").size() - kEmptySection.size();
   const size_t afterSecondCell = whole.find("unexplored but described") + 25;
   const size_t insideSecond = whole.find("second") + 3;
@@ -396,11 +385,10 @@ TEST_F(MapFileTest, ZeroPaddedFileEndsEarlyAndKeepsWhatItHeld) {
       auto m = std::make_unique<TMap>();
       test::TFaultyFileSystem fs;
       fs.FailRead(0, piece);
-      std::string name;
-      const TLoadResult r = m->LoadFromFile(dir / "padded.rqm", name, fs);
+      const TMapLoadResult r = OverlayMapFile(*m, dir / "padded.rqm", fs);
       EXPECT_EQ(Bytes(r.message), Eof(dir / "padded.rqm"));
       EXPECT_FALSE(r.readFailed);
-      EXPECT_EQ(name, dir / "padded.rqm");
+      EXPECT_EQ(r.MapFile, dir / "padded.rqm");
       EXPECT_EQ(m->IsUnexplored(-180, -180), c.name == "in place of the cell section");
       EXPECT_EQ(m->IsUnexplored(10, -20), !c.cells);
       EXPECT_EQ(m->Lines(10, -20), c.portalLines);
@@ -445,14 +433,13 @@ TEST_F(MapFileTest, LongLinesAreReadWholeInAboutTheirOwnMemory) {
       source->SetPortal(x, 0, true);
       source->SetLines(x, 0, lines);
     }
-    ASSERT_TRUE(source->SaveToFile(dir / "long.rqm", fileName).saved);
+    ASSERT_TRUE(SaveMapFile(*source, dir / "long.rqm").saved);
     for (const size_t piece : {size_t{0}, size_t{61}, size_t{4093}}) {
       SCOPED_TRACE(c.name + ", read in pieces of " + std::to_string(piece));
       auto m = std::make_unique<TMap>();
       test::TFaultyFileSystem fs;
       fs.FailRead(0, piece);
-      std::string name;
-      const TLoadResult r = m->LoadFromFile(dir / "long.rqm", name, fs);
+      const TLoadResult r = OverlayMapFile(*m, dir / "long.rqm", fs);
       EXPECT_TRUE(r.message.empty()) << Bytes(r.message);
       for (const auto& [x, lines] : c.expected) EXPECT_EQ(m->Lines(x, 0), lines) << x;
       EXPECT_EQ(m->PortalLinks().size(), c.name == "a portal's" ? 1u : 0u);
@@ -472,7 +459,7 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
     std::string file;
     std::string message;
     bool nameChanges;
-    bool modified;
+    bool unsaved;  // the map holds what no file does
     bool recognised;
   };
   const Case cases[] = {
@@ -485,14 +472,12 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
   };
   for (const Case& c : cases) {
     auto m = std::make_unique<TMap>();
-    m->Modified = true;
-    std::string name = "old";
-    const TLoadResult r = m->LoadFromFile(dir / c.file, name);
+    const TMapLoadResult r = OverlayMapFile(*m, dir / c.file);
     EXPECT_EQ(Bytes(r.message), c.message) << c.file;
     EXPECT_EQ(r.opened, c.file != "missing.rqm") << c.file;
     EXPECT_EQ(r.recognised, c.recognised) << c.file;
-    EXPECT_EQ(name, c.nameChanges ? dir / c.file : "old") << c.file;
-    EXPECT_EQ(m->Modified, c.modified) << c.file;
+    EXPECT_EQ(r.MapFile, c.nameChanges ? std::optional(dir / c.file) : std::nullopt) << c.file;
+    EXPECT_EQ(r.Unsaved, c.unsaved) << c.file;
     EXPECT_EQ(m->GetTerrain(3, 4), c.file == "game.rqm" ? 2u : 0u) << c.file;
   }
 }
@@ -516,10 +501,9 @@ TEST_F(MapFileTest, LoadOverLinesAndPortalsGivesTheLinksOfTheWholeMap) {
   Portal(*other, 5, 5, "[50/50]");
   other->AddLine(1, 1, "and [11/11]");  // not stored as a cell: 1/1 stays a portal
   other->AddLine(6, 6, "[60/60]");      // never a portal
-  ASSERT_TRUE(other->SaveToFile(dir / "other.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*other, dir / "other.rqm").saved);
 
-  std::string name;
-  ASSERT_TRUE(map->LoadFromFile(dir / "other.rqm", name).message.empty());
+  ASSERT_TRUE(OverlayMapFile(*map, dir / "other.rqm").message.empty());
   const std::vector<TPortalLink> expected = {
       {1, 1, 10, 10}, {1, 1, 11, 11}, {2, 2, 20, 20}, {3, 3, 30, 30}, {5, 5, 50, 50}};
   EXPECT_EQ(map->PortalLinks(), expected);
@@ -528,8 +512,8 @@ TEST_F(MapFileTest, LoadOverLinesAndPortalsGivesTheLinksOfTheWholeMap) {
 }
 
 // A whole-map load replaces the map only with a file that was read and
-// recognised; otherwise the map, its links, its route, Modified and the file
-// name stay. A later version, which a merge accepts silently, is reported
+// recognised; otherwise the map, its links, its route and the file name
+// stay. A later version, which a merge accepts silently, is reported
 // here, since the load keeps the map. Only a real end of file counts as a
 // file that ends early: any other read error, at the first read or
 // part-way, keeps the map, since the file may hold more than was read.
@@ -538,7 +522,7 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
   other->SetUnexplored(-3, 4, false);
   other->SetPortal(-3, 4, true);
   other->SetLines(-3, 4, {"to [9/9]"});
-  ASSERT_TRUE(other->SaveToFile(dir / "other.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*other, dir / "other.rqm").saved);
   const std::string whole = ReadAll(dir / "other.rqm");
   WriteAll(dir / "cut.rqm", whole.substr(0, whole.size() - 1));
   WriteAll(dir / "empty.rqm", "");
@@ -555,29 +539,29 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
     std::string message;
     bool replaced;
     std::string fileName;  // after the load
-    bool modified;
+    bool unsaved;          // the map holds what no file does
     std::vector<TPortalLink> links;
   };
   const std::vector<TPortalLink> kept = {{7, 7, 1, 1}};
   const Case cases[] = {
       {"cannot be opened", dir / "missing.rqm", 0, 0,
        "Cannot open file \"" + (dir / "missing.rqm") + "\". No such file or directory", false,
-       "previous.rqm", true, kept},
+       "previous.rqm", false, kept},
       {"no known format", dir / "junk.rqm", 0, 0,
-       "Файл " + (dir / "junk.rqm") + " непонятного формата", false, "previous.rqm", true, kept},
+       "Файл " + (dir / "junk.rqm") + " непонятного формата", false, "previous.rqm", false, kept},
       {"a later version", dir / "v7.rqm", 0, 0,
-       "Файл " + (dir / "v7.rqm") + " непонятного формата", false, "previous.rqm", true, kept},
-      {"empty", dir / "empty.rqm", 0, 0, Eof(dir / "empty.rqm"), false, "previous.rqm", true, kept},
+       "Файл " + (dir / "v7.rqm") + " непонятного формата", false, "previous.rqm", false, kept},
+      {"empty", dir / "empty.rqm", 0, 0, Eof(dir / "empty.rqm"), false, "previous.rqm", false, kept},
       {"shorter than the header", dir / "short.rqm", 0, 0, Eof(dir / "short.rqm"), false,
-       "previous.rqm", true, kept},
-      {"the first read fails", dir / "other.rqm", 1, 0, failed, false, "previous.rqm", true, kept},
-      {"a read fails part-way", dir / "other.rqm", 3, 5, failed, false, "previous.rqm", true, kept},
+       "previous.rqm", false, kept},
+      {"the first read fails", dir / "other.rqm", 1, 0, failed, false, "previous.rqm", false, kept},
+      {"a read fails part-way", dir / "other.rqm", 3, 5, failed, false, "previous.rqm", false, kept},
       {"a read fails at the last piece", dir / "other.rqm", static_cast<int>((whole.size() + 4) / 5), 5,
-       failed, false, "previous.rqm", true, kept},
+       failed, false, "previous.rqm", false, kept},
       {"a game file's read fails part-way", dir / "game.txt", 3, 5, failed, false, "previous.rqm",
-       true, kept},
+       false, kept},
       {"the first read of a game file fails", dir / "game.txt", 2, 0, failed, false,
-       "previous.rqm", true, kept},
+       "previous.rqm", false, kept},
       {"read whole", dir / "other.rqm", 0, 0, "", true, dir / "other.rqm", false, {{-3, 4, 9, 9}}},
       {"read whole in small pieces", dir / "other.rqm", 0, 3, "", true, dir / "other.rqm", false,
        {{-3, 4, 9, 9}}},
@@ -585,7 +569,7 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
        {{-3, 4, 9, 9}}},
       {"a game file", dir / "game.txt", 0, 0, "", true, "previous.rqm", true, {{-3, 4, 8, 8}}},
       {"a file that fails every read", "/proc/self/mem", 0, 0,
-       "Read error on file \"/proc/self/mem\". Input/output error", false, "previous.rqm", true,
+       "Read error on file \"/proc/self/mem\". Input/output error", false, "previous.rqm", false,
        kept},
   };
   for (const Case& c : cases) {
@@ -599,14 +583,15 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
     map->Route(7, 7) = -1;
     test::TFaultyFileSystem fs;
     fs.FailRead(c.failReadAt, c.readPiece);
-    std::string name = "previous.rqm";
-    const TLoadResult r = map->LoadWholeMap(c.file, name, fs);
+    TWholeMapLoadResult r = ReadWholeMap(c.file, fs);
+    EXPECT_EQ(r.Map != nullptr, c.replaced);
+    if (r.Map) map->Swap(*r.Map);  // as the load command takes it
     EXPECT_EQ(Bytes(r.message), c.message);
     EXPECT_EQ(r.recognised, c.replaced);
     EXPECT_EQ(r.Read(), c.failReadAt == 0 && c.file != "/proc/self/mem" &&
                             c.file != dir / "missing.rqm");
-    EXPECT_EQ(name, c.fileName);
-    EXPECT_EQ(map->Modified, c.modified);
+    EXPECT_EQ(r.MapFile.value_or("previous.rqm"), c.fileName);
+    EXPECT_EQ(r.Unsaved, c.unsaved);
     EXPECT_EQ(map->PortalLinks(), c.links);
     EXPECT_EQ(map->IsUnexplored(7, 7), c.replaced);
     EXPECT_EQ(map->GetTerrain(7, 7), c.replaced ? 0u : 2u);
@@ -616,24 +601,24 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
     EXPECT_EQ(map->IsUnexplored(5, 5), !(c.replaced && c.file == dir / "game.txt"));
     // The map that took the other's place is a whole map: it saves and edits.
     map->AddLine(0, 0, "typed");
-    EXPECT_TRUE(map->SaveToFile(dir / "after.rqm", name).saved);
+    EXPECT_TRUE(SaveMapFile(*map, dir / "after.rqm").saved);
   }
 }
 
 // A merge stops at a file whose read fails like at one that cannot be
 // opened. What was read of it stays; the file does not become the current
-// map file, and the map, which now differs from its own file, is modified.
+// map file, and the map now differs from any file.
 // A file shorter than the header is still a cut-off map file here.
 TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
   auto cellsOnly = std::make_unique<TMap>();
   cellsOnly->SetUnexplored(-3, 4, false);
   cellsOnly->SetPortal(-3, 4, true);
-  ASSERT_TRUE(cellsOnly->SaveToFile(dir / "cells.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*cellsOnly, dir / "cells.rqm").saved);
   // The same cells and a portal line: the file's first read can be made to
   // end exactly where its cell section does.
   const size_t cellsEnd = ReadAll(dir / "cells.rqm").size() - kEmptySection.size();
   cellsOnly->SetLines(-3, 4, {"to [9/9]"});
-  ASSERT_TRUE(cellsOnly->SaveToFile(dir / "other.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*cellsOnly, dir / "other.rqm").saved);
   WriteAll(dir / "game.txt", "#BEGIN -3 4\nportal 1\nc to [8/8]\n#BEGIN 5 5\nTerrain 1\n");
   WriteAll(dir / "short.rqm", "RQ");
   struct Case {
@@ -646,7 +631,7 @@ TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
     bool cellRead;
     size_t lines;  // at -3/4
     bool fileNameSet;
-    bool modified;
+    bool unsaved;  // the map holds what no file does
   };
   const std::string failed = "Input/output error";
   const Case cases[] = {
@@ -665,17 +650,15 @@ TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
     auto m = std::make_unique<TMap>();
     m->SetUnexplored(7, 7, false);
     m->SetTerrain(7, 7, 2);
-    m->Modified = false;
     test::TFaultyFileSystem fs;
     fs.FailRead(c.failReadAt, c.readPiece);
-    std::string name = "current.rqm";
-    const TLoadResult r = m->LoadFromFile(c.file, name, fs);
+    const TMapLoadResult r = OverlayMapFile(*m, c.file, fs);
     EXPECT_EQ(Bytes(r.message), c.message);
     EXPECT_TRUE(r.opened);
     EXPECT_EQ(r.Read(), c.read);
     EXPECT_EQ(r.readFailed, !c.read);
-    EXPECT_EQ(name, c.fileNameSet ? c.file : "current.rqm");
-    EXPECT_EQ(m->Modified, c.modified);
+    EXPECT_EQ(r.MapFile, c.fileNameSet ? std::optional(c.file) : std::nullopt);
+    EXPECT_EQ(r.Unsaved, c.unsaved);
     EXPECT_EQ(m->GetTerrain(7, 7), 2u) << "what the file does not store stays";
     EXPECT_EQ(!m->IsUnexplored(-3, 4), c.cellRead);
     EXPECT_EQ(m->HasPortal(-3, 4), c.cellRead);
@@ -685,15 +668,15 @@ TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
   }
 }
 
-// A save that fails at any step leaves the previous file, the map's
-// Modified flag and the current file name exactly as they were.
+// A save that fails at any step leaves the previous file exactly as it was,
+// and names no file for the map.
 TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndTheState) {
   Fill(*map);
   for (int i = 0; i < 40; ++i) map->AddLine(i, i, "line " + std::to_string(i));
   const std::string target = dir / "map.rqm";
   WriteAll(target, "the previous map");
   test::TFaultyFileSystem counter;
-  ASSERT_TRUE(map->SaveToFile(dir / "count.rqm", fileName, counter).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "count.rqm", counter).saved);
   const int writes = counter.writes;
   ASSERT_GT(writes, 5);
   std::remove((dir / "count.rqm").c_str());
@@ -704,14 +687,11 @@ TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndTheState) {
     else if (step == writes + 1) fs.failFlush = true;
     else if (step == writes + 2) fs.failClose = true;
     else fs.failRename = true;
-    map->Modified = true;
-    fileName = "current";
-    const TSaveResult r = map->SaveToFile(target, fileName, fs);
+    const TMapSaveResult r = SaveMapFile(*map, target, fs);
     EXPECT_FALSE(r.saved) << step;
     EXPECT_FALSE(r.message.empty()) << step;
     EXPECT_EQ(ReadAll(target), "the previous map") << step;
-    EXPECT_TRUE(map->Modified) << step;
-    EXPECT_EQ(fileName, "current") << step;
+    EXPECT_TRUE(r.MapFile.empty()) << step;
     EXPECT_EQ(dir.EntryCount(), 1) << "temporary file left behind at step " << step;
   }
 }
@@ -748,7 +728,7 @@ TEST_F(MapFileTest, SaveKeepsTheModeOfTheFileItReplaces) {
       ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     }
     const mode_t old = ::umask(c.umask);
-    const TSaveResult r = map->SaveToFile(c.throughLink ? link : target, fileName);
+    const TSaveResult r = SaveMapFile(*map, c.throughLink ? link : target);
     ::umask(old);
     ASSERT_TRUE(r.saved) << Bytes(r.message);
     struct stat st;
@@ -774,13 +754,10 @@ TEST_F(MapFileTest, SaveToImpossiblePlaces) {
       {dir / "folder", "Cannot create file \"" + (dir / "folder") + "\". Is a directory"},
   };
   for (const Case& c : cases) {
-    map->Modified = true;
-    fileName = "current";
-    const TSaveResult r = map->SaveToFile(c.name, fileName);
+    const TMapSaveResult r = SaveMapFile(*map, c.name);
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(Bytes(r.message), c.message);
-    EXPECT_TRUE(map->Modified);
-    EXPECT_EQ(fileName, "current");
+    EXPECT_TRUE(r.MapFile.empty());
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
   EXPECT_EQ(dir.EntryCount(), 1);
@@ -806,41 +783,20 @@ TEST_F(MapFileTest, WhatTheFormatCannotHoldIsRefused) {
     WriteAll(target, "the previous map");
     auto m = std::make_unique<TMap>();
     c.damage(*m);
-    m->Modified = true;
-    std::string name = "current";
-    const TSaveResult r = m->SaveToFile(target, name);
+    const TMapSaveResult r = SaveMapFile(*m, target);
     EXPECT_FALSE(r.saved) << c.name;
     EXPECT_EQ(Bytes(r.message), c.message) << c.name;
     EXPECT_EQ(ReadAll(target), "the previous map") << c.name;
-    EXPECT_TRUE(m->Modified) << c.name;
-    EXPECT_EQ(name, "current") << c.name;
+    EXPECT_TRUE(r.MapFile.empty()) << c.name;
   }
 }
 
 TEST_F(MapFileTest, ExactlyTheLimitOfLinesIsWritten) {
   for (int i = 0; i < 32767; ++i) map->AddLine(0, 0, std::to_string(i));
-  ASSERT_TRUE(map->SaveToFile(dir / "max.rqm", fileName).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "max.rqm").saved);
   auto back = std::make_unique<TMap>();
-  std::string name;
-  EXPECT_TRUE(back->LoadFromFile(dir / "max.rqm", name).message.empty());
+  EXPECT_TRUE(OverlayMapFile(*back, dir / "max.rqm").message.empty());
   EXPECT_EQ(back->Lines(0, 0).size(), 32767u);
-}
-
-TEST(MapSaveName, GetsTheMapExtensionUnlessTheNameHoldsIt) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/maps/world", "/maps/world.rqm"},
-      {"/maps/world.rqm", "/maps/world.rqm"},
-      {"/maps/world.rqm.old", "/maps/world.rqm.old"},
-      {"/maps.rqm/world", "/maps.rqm/world.rqm"},
-      {"maps.rqm/world", "maps.rqm/world.rqm"},
-      {"/maps.rqm/world.rqm", "/maps.rqm/world.rqm"},
-      {"world", "world.rqm"},
-      {"/maps/world.RQM", "/maps/world.RQM.rqm"},
-      {"/maps/world.rq", "/maps/world.rq.rqm"},
-      {"/maps/world.txt", "/maps/world.txt.rqm"},
-      {"/maps/rqm", "/maps/rqm.rqm"},
-  };
-  for (const auto& [chosen, saved] : cases) EXPECT_EQ(MapSaveName(chosen), saved) << chosen;
 }
 
 }  // namespace

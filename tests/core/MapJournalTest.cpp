@@ -9,8 +9,10 @@
 
 #include "TestFiles.h"
 #include "core/base/THash64.h"
+#include "core/formats/MapFileReader.h"
+#include "core/formats/MapFileWriter.h"
 #include "core/map/TMap.h"
-#include "core/map/TMapJournal.h"
+#include "core/formats/TMapJournal.h"
 #include "tests/TestText.h"
 
 namespace vr {
@@ -42,8 +44,7 @@ class MapJournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Fill(base);
-    std::string name;
-    ASSERT_TRUE(base.SaveToFile(mapPath, name).saved);
+    ASSERT_TRUE(SaveMapFile(base, mapPath).saved);
     identity = TFileIdentity::Of(LocalFileSystem(), mapPath);
     ASSERT_TRUE(identity && identity->Exists);
   }
@@ -60,18 +61,16 @@ class MapJournalTest : public ::testing::Test {
 
   // A map as the file gives it.
   std::unique_ptr<TMap> Loaded() {
-    auto m = std::make_unique<TMap>();
-    std::string name;
-    EXPECT_TRUE(m->LoadWholeMap(mapPath, name).message.empty());
-    return m;
+    TWholeMapLoadResult r = ReadWholeMap(mapPath);
+    EXPECT_TRUE(r.message.empty());
+    return r.Map ? std::move(r.Map) : std::make_unique<TMap>();
   }
 
   // The bytes a save of the map writes.
   std::string SavedBytes(TMap& m) {
     const std::string path = dir / "compare.rqm";
     std::remove(path.c_str());
-    std::string name;
-    EXPECT_TRUE(m.SaveToFile(path, name).saved);
+    EXPECT_TRUE(SaveMapFile(m, path).saved);
     return ReadAll(path);
   }
 
@@ -416,8 +415,7 @@ class PreviousFileTest : public ::testing::Test {
  protected:
   void SetUp() override { map.SetUnexplored(1, 1, false); }
   TSaveResult Save(TFileSystem& fs = LocalFileSystem()) {
-    std::string name;
-    return map.SaveToFile(path, name, fs);
+    return SaveMapFile(map, path, fs);
   }
   TTempDir dir;
   const std::string path = dir / "map.rqm";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/TMemoryFileSystem.h"
+#include "core/formats/MapFileReader.h"
 #include "core/map/TMap.h"
 
 namespace vr {
@@ -179,11 +180,10 @@ TEST(MapLoadReferenceTest, RandomFilesGiveWhatThePlainReadingGives) {
     fs.Put("first.rqm", first);
     fs.Put("r.rqm", file);
     TMap map;
-    std::string name;
     if (overMap) {
-      ASSERT_TRUE(map.LoadFromFile("first.rqm", name, fs).message.empty());
+      ASSERT_TRUE(OverlayMapFile(map, "first.rqm", fs).message.empty());
     }
-    const TLoadResult r = map.LoadFromFile("r.rqm", name, fs);
+    const TLoadResult r = OverlayMapFile(map, "r.rqm", fs);
     EXPECT_EQ(r.message.empty(), want.complete) << reinterpret_cast<const char*>(r.message.c_str());
     EXPECT_TRUE(SameAsReference(map, want));
   }
@@ -232,8 +232,7 @@ TEST(MapLoadReferenceTest, ZeroRunsAndLongLinesGiveWhatThePlainReadingGives) {
       fs.ReadChunk = piece;
       fs.Put("z.rqm", c.file);
       TMap map;
-      std::string name;
-      const TLoadResult r = map.LoadFromFile("z.rqm", name, fs);
+      const TLoadResult r = OverlayMapFile(map, "z.rqm", fs);
       EXPECT_EQ(r.message.empty(), want.complete) << reinterpret_cast<const char*>(r.message.c_str());
       EXPECT_TRUE(SameAsReference(map, want));
     }
@@ -279,11 +278,10 @@ TEST(MapLoadReferenceTest, CutOffFilesKeepWhatWasRead) {
       }
       TMemoryFileSystem fs;
       fs.Put("cut.rqm", c.file);
-      std::string name = "old";
-      const TLoadResult r = map.LoadFromFile("cut.rqm", name, fs);
+      const TMapLoadResult r = OverlayMapFile(map, "cut.rqm", fs);
       EXPECT_TRUE(r.opened);
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.message.c_str())), "Read beyond end of file \"cut.rqm\"");
-      EXPECT_EQ(name, "cut.rqm");
+      EXPECT_EQ(r.MapFile, "cut.rqm");
       const TReference want = ReadSimply(c.file, base);
       EXPECT_FALSE(want.complete);
       EXPECT_TRUE(SameAsReference(map, want));

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "TestFiles.h"
+#include "core/formats/MapFileWriter.h"
 #include "core/rules/MapMerge.h"
 #include "tests/TestLines.h"
 
@@ -19,10 +20,12 @@ void Cell(TMap& m, int x, int y, int terrain) {
 }
 
 std::string Save(TMap& m, const std::string& path) {
-  std::string ignored;
-  EXPECT_TRUE(m.SaveToFile(path, ignored).saved);
+  EXPECT_TRUE(SaveMapFile(m, path).saved);
   return path;
 }
+
+// The map as its file holds it: every byte a save writes.
+std::string SavedBytes(TMap& m, const std::string& path) { return test::ReadAll(Save(m, path)); }
 
 // The player's map: grass at 1/1 with a line, 2/2 unexplored, a line at
 // 3/3, an explored location without a portal at 5/5 whose line names a
@@ -34,7 +37,6 @@ void MyMap(TMap& m) {
   Cell(m, 5, 5, 1);
   m.SetLines(5, 5, {"[9/9]"});
   m.BuildPortalLinks();
-  m.Modified = false;
 }
 
 struct TMergeCase {
@@ -84,6 +86,7 @@ TEST(MapMerge, OverlayReplacesAndFillKeepsWhatTheMapKnows) {
     SCOPED_TRACE(c.name);
     auto map = std::make_unique<TMap>();
     MyMap(*map);
+    const std::string before = SavedBytes(*map, dir / "before.rqm");
     std::vector<std::string> paths;
     for (const std::string& f : c.files) paths.push_back(dir / f);
     const TMergeResult r = MergeFiles(*map, paths, c.mode);
@@ -96,30 +99,28 @@ TEST(MapMerge, OverlayReplacesAndFillKeepsWhatTheMapKnows) {
     EXPECT_EQ(r.locations, c.locations);
     EXPECT_EQ(r.lines, c.lines);
     EXPECT_EQ(r.loads.size(), c.files.front() == "missing.rqm" ? 1u : c.files.size());
-    EXPECT_EQ(map->Modified, c.locations + c.lines > 0);
+    EXPECT_EQ(SavedBytes(*map, dir / "after.rqm") != before, c.locations + c.lines > 0)
+        << "the counts tell whether the map changed";
   }
 }
 
-// A merge that changes nothing (the map merged into itself, a file of no
-// known format) leaves an unmodified map unmodified, and a modified one
-// modified.
-TEST(MapMerge, ModifiedOnlyWhenSomethingChanged) {
+// A merge that brings nothing new (the map merged into itself, a file of no
+// known format) leaves the map as it was, and says so.
+TEST(MapMerge, NothingNewLeavesTheMapAsItWas) {
   TTempDir dir;
   TMap map;
   MyMap(map);
   Save(map, dir / "mine.rqm");
   WriteAll(dir / "junk.rqm", "XYZ\x01");
+  const std::string before = test::ReadAll(dir / "mine.rqm");
   for (const TMergeMode mode : {TMergeMode::Overlay, TMergeMode::Fill}) {
-    for (const bool modified : {false, true}) {
-      map.Modified = modified;
-      const TMergeResult r = MergeFiles(map, {dir / "mine.rqm", dir / "junk.rqm"}, mode);
-      EXPECT_EQ(r.files, 1);
-      EXPECT_EQ(r.locations, 0);
-      EXPECT_EQ(r.lines, 0);
-      ASSERT_EQ(r.loads.size(), 2u);
-      EXPECT_FALSE(r.loads[1].message.empty()) << "no known format";
-      EXPECT_EQ(map.Modified, modified);
-    }
+    const TMergeResult r = MergeFiles(map, {dir / "mine.rqm", dir / "junk.rqm"}, mode);
+    EXPECT_EQ(r.files, 1);
+    EXPECT_EQ(r.locations, 0);
+    EXPECT_EQ(r.lines, 0);
+    ASSERT_EQ(r.loads.size(), 2u);
+    EXPECT_FALSE(r.loads[1].message.empty()) << "no known format";
+    EXPECT_EQ(SavedBytes(map, dir / "after.rqm"), before);
   }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "core/TConfig.h"
+#include "core/formats/TConfig.h"
 #include "tests/TestText.h"
 
 namespace vr {

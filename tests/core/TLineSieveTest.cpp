@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "core/formats/GameImport.h"
+#include "core/formats/MapFileReader.h"
 #include "core/map/TLineSieve.h"
 #include "core/map/TMap.h"
 #include "tests/TestLines.h"
@@ -88,13 +90,12 @@ TEST(LineSieve, EveryReadingPathKeepsTheSameLines) {
 
     auto map = std::make_unique<TMap>();
     map->SetLines(-180, -180, c.held);
-    std::string name;
-    ASSERT_TRUE(map->LoadFromFile(dir / "m.rqm", name).message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "m.rqm").message.empty());
     EXPECT_EQ(map->Lines(-180, -180), want) << "map file";
 
     map->Clear();
     map->SetLines(-180, -180, c.held);
-    ASSERT_TRUE(map->ImportGameMap(dir / "game.txt").message.empty());
+    ASSERT_TRUE(ImportGameMap(*map, dir / "game.txt").message.empty());
     EXPECT_EQ(map->Lines(-180, -180), want) << "game import";
 
     map->Clear();

@@ -22,7 +22,6 @@ TEST_F(TMapTest, ClearedMapIsUnexploredAndEmpty) {
       ASSERT_EQ(map->Route(x, y), 0);
     }
   }
-  EXPECT_FALSE(map->Modified);
   EXPECT_TRUE(map->PortalLinks().empty());
 }
 
@@ -68,10 +67,8 @@ TEST_F(TMapTest, SettersClampOrMaskTheirArgument) {
   for (const ClampCase& c : cases) {
     TMap& m = *map;
     m.Clear();
-    m.Modified = false;
     c.set(m, c.in);
     EXPECT_EQ(c.get(m), c.stored) << c.name;
-    EXPECT_TRUE(m.Modified) << c.name;
   }
 }
 
@@ -117,11 +114,6 @@ TEST_F(TMapTest, EachSetterTouchesOnlyItsOwnBits) {
   }
 }
 
-TEST_F(TMapTest, EverySetterSetsModifiedEvenWithoutChange) {
-  map->SetRoad(0, 0, false);
-  EXPECT_TRUE(map->Modified);
-}
-
 TEST_F(TMapTest, ApplyDefaultDanger) {
   struct Case {
     bool road, dome;
@@ -140,12 +132,11 @@ TEST_F(TMapTest, ApplyDefaultDanger) {
   }
 }
 
-TEST_F(TMapTest, ClearKeepsModifiedAndLinks) {
+TEST_F(TMapTest, ClearKeepsLinks) {
   map->SetPortal(1, 1, true);
   map->AddLine(1, 1, "[2/3]");
   map->BuildPortalLinks();
   map->Clear();
-  EXPECT_TRUE(map->Modified);
   EXPECT_EQ(map->PortalLinks().size(), 1u);
   EXPECT_TRUE(map->Lines(1, 1).empty());
   EXPECT_FALSE(map->HasPortal(1, 1));

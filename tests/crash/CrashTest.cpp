@@ -24,6 +24,7 @@
 #include "../window/TFakeDialogs.h"
 #include "../window/TWorkDir.h"
 #include "core/TGeometry.h"
+#include "core/formats/MapFileWriter.h"
 #include "ui/TForm1.h"
 
 namespace vr {
@@ -70,8 +71,7 @@ int Edit(bool byItself) {
 
 // The bytes a save of the window's map writes.
 std::string SavedBytes(TForm1& form, const std::string& path) {
-  std::string ignored;
-  EXPECT_TRUE(const_cast<TMap&>(form.Map()).SaveToFile(path, ignored).saved);
+  EXPECT_TRUE(SaveMapFile(form.Map(), path).saved);
   return ReadAll(path);
 }
 
@@ -83,8 +83,7 @@ class CrashTest : public ::testing::Test {
     m.SetUnexplored(0, 0, false);
     m.SetTerrain(0, 0, 2);
     m.SetLines(1, 1, {"a note"});
-    std::string ignored;
-    ASSERT_TRUE(m.SaveToFile(folder + "/map.rqm", ignored).saved);
+    ASSERT_TRUE(SaveMapFile(m, folder + "/map.rqm").saved);
   }
 
   // The map after the first n edits, made in this process without a kill.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/formats/MapFileWriter.h"
 #include "tests/core/TestFiles.h"
 #include "document/TMapDocument.h"
 #include "tests/TestLines.h"
@@ -22,11 +23,7 @@ void Cell(TMap& m, int x, int y, int terrain) {
 
 // The bytes a save of the map writes.
 std::string FileOf(const TMap& map, const TTempDir& dir) {
-  TMap& m = const_cast<TMap&>(map);  // a save changes only Modified and the name
-  const bool modified = m.Modified;
-  std::string ignored;
-  EXPECT_TRUE(m.SaveToFile(dir / "bytes.rqm", ignored).saved);
-  m.Modified = modified;
+  EXPECT_TRUE(SaveMapFile(map, dir / "bytes.rqm").saved);
   return ReadAll(dir / "bytes.rqm");
 }
 
@@ -44,8 +41,7 @@ class TMapDocumentTest : public ::testing::Test {
     m.SetLines(2, 2, {"[5/5]"});
     m.SetLines(180, 7, {"far"});
     m.SetRadiation(1, 1, 10);
-    std::string ignored;
-    ASSERT_TRUE(m.SaveToFile(dir / "map.rqm", ignored).saved);
+    ASSERT_TRUE(SaveMapFile(m, dir / "map.rqm").saved);
     ASSERT_TRUE(doc.LoadWholeMap(dir / "map.rqm").recognised);
     QObject::connect(&doc, &TMapDocument::Changed,
                      [this](const TChangeNotice& n) { notices.push_back(n); });
@@ -58,8 +54,7 @@ class TMapDocumentTest : public ::testing::Test {
     m.SetLines(3, 4, {"shop", "bank"});
     m.SetPortal(3, 4, true);
     m.SetLines(3, 4, {"[9/9]"});
-    std::string ignored;
-    EXPECT_TRUE(m.SaveToFile(dir / "friend.rqm", ignored).saved);
+    EXPECT_TRUE(SaveMapFile(m, dir / "friend.rqm").saved);
     return dir / "friend.rqm";
   }
 
@@ -203,8 +198,7 @@ TEST_F(TMapDocumentTest, AMergeStepKeepsOnlyWhatItAdded) {
       Cell(big, x, y, (x + y) & 3);
       big.SetLines(x, y, lines);
     }
-  std::string ignored;
-  ASSERT_TRUE(big.SaveToFile(dir / "big.rqm", ignored).saved);
+  ASSERT_TRUE(SaveMapFile(big, dir / "big.rqm").saved);
   const size_t before = doc.Map().LineBytesInUse();
   doc.Merge({dir / "big.rqm"}, TMergeMode::Overlay);
   const size_t added = doc.Map().LineBytesInUse() - before;

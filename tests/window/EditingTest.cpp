@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "core/formats/MapFileReader.h"
 #include "TFormFixture.h"
 #include "render/TMinimapRenderer.h"
 #include "tests/TestLines.h"
@@ -445,8 +446,7 @@ TEST_F(EditingTest, ClosingWhileTypingKeepsTheText) {
   ASSERT_TRUE(form->FormClose());
   ASSERT_EQ(dialogs.questions.size(), 1);
   auto saved = std::make_unique<TMap>();
-  std::string name;
-  saved->LoadFromFile(work / "map.rqm", name);
+  OverlayMapFile(*saved, work / "map.rqm");
   EXPECT_EQ(saved->Lines(6, 6), (Texts{"typed just before closing"}));
 }
 

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/formats/MapFileReader.h"
+#include "core/formats/MapFileWriter.h"
 #include "TFormFixture.h"
 #include "render/PixelOps.h"
 #include "tests/TestLines.h"
@@ -29,8 +31,7 @@ class FilesTest : public test::TFormFixture {
   std::string MapFile(const std::string& name, const std::function<void(TMap&)>& fill) {
     TMap m;
     fill(m);
-    std::string ignored;
-    EXPECT_TRUE(m.SaveToFile(work / name, ignored).saved);
+    EXPECT_TRUE(SaveMapFile(m, work / name).saved);
     return work / name;
   }
   static void Cell(TMap& m, int x, int y, int terrain) {
@@ -93,8 +94,7 @@ TEST_F(FilesTest, SaveUnderTheChosenName) {
     EXPECT_EQ(form->Settings.FileName, work / c.written) << c.typed;
     EXPECT_FALSE(modified()) << c.typed;
     TMap back;
-    std::string name;
-    back.LoadFromFile(work / c.written, name);
+    OverlayMapFile(back, work / c.written);
     EXPECT_EQ(back.GetTerrain(3, 4), 1u) << c.typed;
     std::filesystem::remove(work / c.written);
   }
@@ -124,8 +124,7 @@ TEST_F(FilesTest, SaveTakesTheDescriptionBeingTyped) {
   dialogs.saveAnswers = {PathToQString(work / "world")};
   Save();
   TMap back;
-  std::string name;
-  back.LoadFromFile(work / "world.rqm", name);
+  OverlayMapFile(back, work / "world.rqm");
   EXPECT_EQ(back.Lines(3, 4), (Texts{"typed"}));
 }
 
@@ -197,8 +196,7 @@ TEST_F(FilesTest, LoadOverUnsavedEditsAsksFirst) {
     EXPECT_EQ(std::filesystem::exists(work / "current.rqm"), c.editSaved) << c.name;
     if (c.editSaved) {
       TMap saved;
-      std::string name;
-      saved.LoadFromFile(work / "current.rqm", name);
+      OverlayMapFile(saved, work / "current.rqm");
       EXPECT_EQ(saved.GetTerrain(6, 6), 1u) << c.name;
     }
     EXPECT_EQ(!map().IsUnexplored(3, 4), c.loaded) << c.name;
@@ -222,8 +220,7 @@ TEST_F(FilesTest, LoadTakesTheDescriptionBeingTypedToTheOldMap) {
   Load();
   EXPECT_EQ(dialogs.questions.size(), 1) << "the typed text is an edit";
   TMap saved;
-  std::string name;
-  saved.LoadFromFile(work / "current.rqm", name);
+  OverlayMapFile(saved, work / "current.rqm");
   EXPECT_EQ(saved.Lines(0, 0), (Texts{"old"}));
   EXPECT_EQ(map().Lines(0, 0), (Texts{"new"}));
   EXPECT_EQ(form->Description.Memo1->toPlainText(), "new");
@@ -285,8 +282,7 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
   dialogs.choices = {TAnswer::Yes};
   ASSERT_TRUE(form->FormClose());
   TMap back;
-  std::string name;
-  back.LoadFromFile(work / "current.rqm", name);
+  OverlayMapFile(back, work / "current.rqm");
   EXPECT_EQ(back.GetTerrain(6, 6), 1u);
 }
 
@@ -453,8 +449,7 @@ TEST_F(FilesTest, MergingTheMapIntoItselfChangesNothing) {
   dialogs.openAnswers = {Files({work / "current.rqm"})};
   Merge();
   EXPECT_FALSE(modified());
-  std::string ignored;
-  ASSERT_TRUE(map().SaveToFile(work / "after.rqm", ignored).saved);
+  ASSERT_TRUE(SaveMapFile(map(), work / "after.rqm").saved);
   EXPECT_EQ(ReadAll(work / "after.rqm"), before);
   EXPECT_EQ(map().PortalLinks().size(), 1u);
 }
@@ -547,8 +542,7 @@ TEST_F(FilesTest, MergeThenCloseSavesIntoTheCurrentMapsFile) {
   EXPECT_TRUE(form->FormClose());
   EXPECT_EQ(ReadAll(friendMap), theirs) << "the friend's file is untouched";
   TMap back;
-  std::string name;
-  back.LoadFromFile(work / "current.rqm", name);
+  OverlayMapFile(back, work / "current.rqm");
   EXPECT_EQ(back.GetTerrain(3, 4), 3u);
   EXPECT_EQ(back.GetTerrain(1, 1), 2u);
   EXPECT_NE(ReadAll(work / "config.cfg").find("FileName=" + (work / "current.rqm") + "\r\n"),

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CloseWindow.h"
+#include "core/formats/MapFileWriter.h"
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
 #include "ui/QtText.h"
@@ -34,8 +35,7 @@ class JournalTest : public ::testing::Test {
     m.SetTerrain(1, 1, 2);
     m.SetPortal(2, 2, true);
     m.SetLines(2, 2, {"[5/5]"});
-    std::string ignored;
-    ASSERT_TRUE(m.SaveToFile(mapPath, ignored).saved);
+    ASSERT_TRUE(SaveMapFile(m, mapPath).saved);
     baseBytes = ReadAll(mapPath);
   }
 
@@ -49,8 +49,7 @@ class JournalTest : public ::testing::Test {
   std::string SavedBytes(TForm1& form) {
     const std::string path = elsewhere / "compare.rqm";
     std::remove(path.c_str());
-    std::string ignored;
-    EXPECT_TRUE(const_cast<TMap&>(form.Map()).SaveToFile(path, ignored).saved);
+    EXPECT_TRUE(SaveMapFile(form.Map(), path).saved);
     return ReadAll(path);
   }
   QString Question(int steps) const {
@@ -83,8 +82,7 @@ TEST_F(JournalTest, EveryKindOfStepIsOfferedBackAfterACrash) {
   TMap other;
   other.SetUnexplored(7, 7, false);
   other.SetLines(7, 7, {"merged"});
-  std::string ignored;
-  ASSERT_TRUE(other.SaveToFile(elsewhere / "other.rqm", ignored).saved);
+  ASSERT_TRUE(SaveMapFile(other, elsewhere / "other.rqm").saved);
 
   auto form = Start();
   ASSERT_FALSE(JournalExists()) << "nothing to keep before the first edit";
@@ -283,8 +281,7 @@ TEST_F(JournalTest, JournalOfAnotherStateOfTheFileIsLeftAlone) {
   const std::string journal = ReadAll(journalPath);
   TMap newer;
   newer.SetUnexplored(9, 9, false);
-  std::string ignored;
-  ASSERT_TRUE(newer.SaveToFile(mapPath, ignored).saved);
+  ASSERT_TRUE(SaveMapFile(newer, mapPath).saved);
   const std::string newerBytes = ReadAll(mapPath);
 
   form = Start();

@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 #include <functional>
 
+#include "core/formats/MapFileWriter.h"
 #include "TFormFixture.h"
 
 namespace vr {
@@ -51,8 +52,7 @@ class RedrawTest : public test::TFormFixture {
       other.SetUnexplored(x, x, false);
       other.SetTerrain(x, x, 2);
     }
-    std::string ignored;
-    EXPECT_TRUE(other.SaveToFile(work / "other.rqm", ignored).saved);
+    EXPECT_TRUE(SaveMapFile(other, work / "other.rqm").saved);
     return work / "other.rqm";
   }
 

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "CloseWindow.h"
+#include "core/formats/MapFileReader.h"
+#include "core/formats/MapFileWriter.h"
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
 #include "ui/QtText.h"
@@ -38,8 +40,7 @@ class StartFileTest : public ::testing::Test {
     TMap m;
     m.SetUnexplored(x, x, false);
     m.SetTerrain(x, x, terrain);
-    std::string ignored;
-    ASSERT_TRUE(m.SaveToFile(path, ignored).saved);
+    ASSERT_TRUE(SaveMapFile(m, path).saved);
   }
   static bool ShowsConfigMap(TForm1& form) {
     return !form.Map().IsUnexplored(1, 1) && form.Map().IsUnexplored(2, 2);
@@ -65,11 +66,10 @@ TEST_F(StartFileTest, OpensInPlaceOfConfigsMapAsTheLoadCommandDoes) {
   ASSERT_TRUE(test::CloseWindow(*form));
   EXPECT_EQ(dialogs.questions, QStringList{PathToQString("Сохранить текущую карту " + other)});
   EXPECT_NE(ReadAll(work / "config.cfg").find("FileName=" + other + "\r\n"), std::string::npos);
-  TMap back;
-  std::string name;
-  ASSERT_TRUE(back.LoadWholeMap(other, name).recognised);
-  EXPECT_EQ(back.GetTerrain(2, 2), 1u);
-  EXPECT_TRUE(back.IsUnexplored(1, 1)) << "config.cfg's map was never read into it";
+  const TWholeMapLoadResult back = ReadWholeMap(other);
+  ASSERT_TRUE(back.Map);
+  EXPECT_EQ(back.Map->GetTerrain(2, 2), 1u);
+  EXPECT_TRUE(back.Map->IsUnexplored(1, 1)) << "config.cfg's map was never read into it";
 }
 
 TEST_F(StartFileTest, GameTextFileIsImported) {
@@ -90,8 +90,7 @@ TEST_F(StartFileTest, MapFileCutShortOpensWhatItHolds) {
   {
     TMap m;
     m.SetUnexplored(3, 3, false);
-    std::string ignored;
-    ASSERT_TRUE(m.SaveToFile(cut, ignored).saved);
+    ASSERT_TRUE(SaveMapFile(m, cut).saved);
   }
   const std::string whole = ReadAll(cut);
   WriteAll(cut, whole.substr(0, whole.size() - 1));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CloseWindow.h"
+#include "core/formats/MapFileWriter.h"
 #include "TFakeDialogs.h"
 #include "TWorkDir.h"
 #include "ui/QtText.h"
@@ -186,8 +187,7 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
   {
     TMap first;
     first.SetUnexplored(2, 2, false);
-    std::string ignored;
-    ASSERT_TRUE(first.SaveToFile(map, ignored).saved);
+    ASSERT_TRUE(SaveMapFile(first, map).saved);
   }
   auto form = Start();
   form->Document().SetFlags(1, 1, {true, false, false, false, false});
@@ -199,8 +199,7 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
   {
     TMap other;
     other.SetUnexplored(5, 5, false);
-    std::string ignored;
-    ASSERT_TRUE(other.SaveToFile(map, ignored).saved);
+    ASSERT_TRUE(SaveMapFile(other, map).saved);
   }
   const std::string theirs = ReadAll(map);
   dialogs.questions.clear();
@@ -269,8 +268,7 @@ TEST_F(StartupTest, ReadOnlyMapIsNotReplacedAndTheWindowStaysOpen) {
   {
     TMap first;
     first.SetUnexplored(2, 2, false);
-    std::string ignored;
-    ASSERT_TRUE(first.SaveToFile(map, ignored).saved);
+    ASSERT_TRUE(SaveMapFile(first, map).saved);
   }
   ASSERT_EQ(::chmod(map.c_str(), 0444), 0);
   const std::string before = ReadAll(map);

@@ -2,6 +2,7 @@
 // the screen and the side panel show after them.
 #include <QTest>
 
+#include "core/formats/MapFileWriter.h"
 #include "TFormFixture.h"
 #include "ui/QtText.h"
 
@@ -21,8 +22,7 @@ class UndoTest : public test::TFormFixture {
   void Redo() { Key(form->Edit1, Qt::Key_Y, Qt::ControlModifier); }
   QImage Surface() const { return form->Images().Surface.copy(); }
   std::string Saved() {
-    std::string ignored;
-    EXPECT_TRUE(map().SaveToFile(elsewhere / "bytes.rqm", ignored).saved);
+    EXPECT_TRUE(SaveMapFile(map(), elsewhere / "bytes.rqm").saved);
     return test::ReadAll(elsewhere / "bytes.rqm");
   }
 };

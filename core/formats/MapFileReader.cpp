@@ -1,6 +1,5 @@
-// The own map file format: "RQM", a version byte, then a cell section and a
-// description section, both run-length coded over the walk Y -180..180 (outer),
-// X -180..180 (inner).
+// Reads the own map file format (see MapFileLayout.h) in large pieces, with
+// the 0 bytes that end the lines found 64 bytes at a time.
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,17 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "core/formats/GameImport.h"
+#include "core/formats/MapFileLayout.h"
+#include "core/formats/MapFileReader.h"
 #include "core/map/TLineSieve.h"
-#include "core/map/TMap.h"
 
 namespace vr {
 namespace {
 
-constexpr int kMaxRun = 32767;
-// The first byte of a description record with this bit begins a line block,
-// one without it a skip record. In the cell section the bit is the explored
-// bit of a cell record's ground byte.
-constexpr unsigned kLineBlock = 0x80;
+using mapfile::kLineBlock;
 
 // Bit i set: byte p[i] is 0.
 uint64_t ZeroBits64(const char* p) {
@@ -50,113 +47,6 @@ size_t EmptySkipBytes(const char* p, const char* end) {
   return static_cast<size_t>(q - p);
 }
 
-Utf8 LocationName(int x, int y) {
-  return u8"[" + U8(std::to_string(x)) + u8"/" + U8(std::to_string(y)) + u8"]";
-}
-
-}  // namespace
-
-std::string MapSaveName(std::string chosen) {
-  const size_t slash = chosen.rfind('/');
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  if (chosen.find(".rqm", nameStart) == std::string::npos) chosen += ".rqm";
-  return chosen;
-}
-
-class TMapFileWriter {
- public:
-  explicit TMapFileWriter(const TMap& map) : map_(map) {}
-
-  bool Write(TSafeWriter& w, Utf8& error) {
-    if (!w.Put("RQM\x01", 4, error)) return false;
-    pending_ = 0;
-    for (int y = kMinCoord; y <= kMaxCoord; ++y) {
-      for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-        const int i = CellIndex(x, y);
-        if (!(map_.ground_[i] & cell::kExplored)) {
-          if (!Skip(w, error)) return false;
-          continue;
-        }
-        const char cell[3] = {static_cast<char>(map_.ground_[i]), static_cast<char>(map_.second_[i]),
-                              static_cast<char>(map_.third_[i])};
-        if (!Flush(w, error) || !w.Put(cell, 3, error)) return false;
-      }
-    }
-    if (!Flush(w, error)) return false;
-    for (int y = kMinCoord; y <= kMaxCoord; ++y) {
-      for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-        const TLines& lines = map_.lines_[TMap::WalkIdx(x, y)];
-        if (lines.empty()) {
-          if (!Skip(w, error)) return false;
-          continue;
-        }
-        // What the format cannot hold fails the save; the file being replaced
-        // stays as it was.
-        const size_t n = lines.size();
-        if (n > kMaxRun) {
-          error = u8"Карта не сохранена: у локации " + LocationName(x, y) +
-                  u8" больше 32767 строк описания";
-          return false;
-        }
-        const char head[2] = {static_cast<char>(kLineBlock + n / 256), static_cast<char>(n % 256)};
-        if (!Flush(w, error) || !w.Put(head, 2, error)) return false;
-        if (lines.Packed()) {
-          // Lines as a file gave them, each with its 0 byte: one piece.
-          const std::string_view bytes = lines.PackedBytes();
-          if (!w.Put(bytes.data(), bytes.size(), error)) return false;
-          continue;
-        }
-        // Lines that follow each other in memory, each with the 0 byte kept
-        // after it, go out as one piece.
-        const char* run = nullptr;
-        size_t runSize = 0;
-        for (const std::string_view line : lines) {
-          if (map_.zeroBytes_ && std::memchr(line.data(), 0, line.size()) != nullptr) {
-            error = u8"Карта не сохранена: описание локации " + LocationName(x, y) +
-                    u8" содержит нулевой байт";
-            return false;
-          }
-          if (run != nullptr && line.data() == run + runSize) {
-            runSize += line.size() + 1;
-            continue;
-          }
-          if (run != nullptr && !w.Put(run, runSize, error)) return false;
-          run = line.data();
-          runSize = line.size() + 1;
-        }
-        if (!w.Put(run, runSize, error)) return false;
-      }
-    }
-    return Flush(w, error);
-  }
-
- private:
-  bool Skip(TSafeWriter& w, Utf8& error) {
-    return ++pending_ < kMaxRun || Flush(w, error);
-  }
-  bool Flush(TSafeWriter& w, Utf8& error) {
-    if (pending_ == 0) return true;
-    const char rec[2] = {static_cast<char>(pending_ / 256), static_cast<char>(pending_ % 256)};
-    pending_ = 0;
-    return w.Put(rec, 2, error);
-  }
-
-  const TMap& map_;
-  int pending_ = 0;
-};
-
-TSaveResult TMap::SaveToFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
-  TSaveResult result;
-  TMapFileWriter writer(*this);
-  TSafeWriter w(fs, name, TPrevious::Keep);
-  if (!w.Open(result.message) || !writer.Write(w, result.message) || !w.Commit(result.message))
-    return result;
-  result.saved = true;
-  fileName = name;
-  Modified = false;
-  return result;
-}
-
 class TMapFileReader {
  public:
   // With gatherLinks (for a map without lines), the portal links of every
@@ -172,10 +62,10 @@ class TMapFileReader {
     for (int y = kMinCoord; y <= kMaxCoord; ++y) {
       for (int x = kMinCoord; x <= kMaxCoord; ++x) {
         const int i = CellIndex(x, y);
-        for (std::vector<uint8_t>* plane : {&map_.ground_, &map_.second_, &map_.third_}) {
+        for (const std::span<uint8_t> plane : {map_.GroundPlane(), map_.SecondPlane(), map_.ThirdPlane()}) {
           unsigned char c;
           if (!in_.Get(c, error)) return false;
-          (*plane)[i] = c;
+          plane[i] = c;
         }
       }
     }
@@ -188,18 +78,18 @@ class TMapFileReader {
   bool ReadVersion1(Utf8& error) {
     // A map without memory for text (a new one) gets none from a file that
     // gives it no line; a cleared one keeps its memory for the next fill.
-    const bool hadMemory = map_.textArena_.HasBlocks();
+    const bool hadMemory = map_.HasTextMemory();
     const bool ok = ReadCells(error) && ReadDescriptions(error);
-    if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(keep_ - base_));
-    if (!hadMemory) map_.textArena_.FreeUnusedRoom();
+    if (base_ != nullptr) map_.UseTextRoom(static_cast<size_t>(keep_ - base_));
+    if (!hadMemory) map_.FreeUnusedTextRoom();
     return ok;
   }
 
  private:
   bool ReadCells(Utf8& error) {
-    uint8_t* const ground = map_.ground_.data();
-    uint8_t* const second = map_.second_.data();
-    uint8_t* const third = map_.third_.data();
+    uint8_t* const ground = map_.GroundPlane().data();
+    uint8_t* const second = map_.SecondPlane().data();
+    uint8_t* const third = map_.ThirdPlane().data();
     int pos = 0;
     while (pos < kCells) {
       if (!Need(2, error)) return KeepPartialCell(pos);
@@ -258,8 +148,8 @@ class TMapFileReader {
     const auto have = static_cast<size_t>(fill_ - cur_);
     if (have == 0 || !(cur_[0] & cell::kExplored)) return false;
     const int i = CellIndex(pos % kSide + kMinCoord, pos / kSide + kMinCoord);
-    map_.ground_[i] = static_cast<uint8_t>(cur_[0]);
-    if (have > 1) map_.second_[i] = static_cast<uint8_t>(cur_[1]);
+    map_.GroundPlane()[i] = static_cast<uint8_t>(cur_[0]);
+    if (have > 1) map_.SecondPlane()[i] = static_cast<uint8_t>(cur_[1]);
     return false;
   }
 
@@ -278,9 +168,8 @@ class TMapFileReader {
         continue;
       }
       SkipZerosBefore(cur_);  // the count's bytes may be 0 bytes
-      TLines& lines = map_.lines_[pos];
-      const bool ok = ReadBlock(lines, static_cast<int>(hi - kLineBlock) * 256 + lo, error);
-      GatherLinks(pos, lines);
+      const bool ok = ReadBlock(pos, static_cast<int>(hi - kLineBlock) * 256 + lo, error);
+      GatherLinks(pos, map_.LinesAt(pos));
       if (!ok) return false;
       ++pos;
     }
@@ -289,7 +178,7 @@ class TMapFileReader {
 
   // The lines are still in the cache: their links are read now.
   void GatherLinks(int pos, const TLines& lines) {
-    if (IsPortal(pos)) TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, lines, links_);
+    if (IsPortal(pos)) TMap::GatherLinks(pos % kSide + kMinCoord, pos / kSide + kMinCoord, lines, links_);
   }
   bool IsPortal(int pos) const { return gatherLinks_ && (portals_[pos / 64] >> (pos % 64) & 1); }
 
@@ -313,17 +202,14 @@ class TMapFileReader {
         continue;
       }
       const int n = static_cast<int>(hi - kLineBlock) * 256 + lo;
-      TLines& lines = map_.lines_[pos];
-      if (n == 0 || n > kSmallBlock || !lines.empty()) break;
+      if (n == 0 || n > kSmallBlock || !map_.LinesAt(pos).empty()) break;
       // The cursor moves past the count's bytes, on a copy until the block
       // turns out plain.
       char* p = cur + 2;
       char* w = window;
       uint64_t b = bits;
       if (!MeasurePlainLines(n, filled, p, w, b, lengths)) break;
-      lines.data_ = cur + 2;
-      lines.size_ = static_cast<uint32_t>(n);
-      lines.capacity_ = 0;  // packed, even where a cleared list left its array
+      map_.PutPackedLines(pos, cur + 2, static_cast<uint32_t>(n));
       if (IsPortal(pos)) GatherPackedLinks(pos, cur + 2, n, lengths);
       ++pos;
       cur = p;
@@ -377,13 +263,13 @@ class TMapFileReader {
       views[k] = std::string_view(text, lengths[k]);
       text += lengths[k] + 1;
     }
-    TMap::AddLinksOf(pos % kSide + kMinCoord, pos / kSide + kMinCoord, std::span(views, n), links_);
+    TMap::GatherLinks(pos % kSide + kMinCoord, pos / kSide + kMinCoord, std::span(views, n), links_);
   }
 
   // The `n` lines of one location, laid over what the location already has.
-  bool ReadBlock(TLines& lines, int n, Utf8& error) {
-    if (lines.empty() && n <= kSmallBlock) return ReadNewList(lines, n, error);
-    TLineSieve sieve(lines);
+  bool ReadBlock(int pos, int n, Utf8& error) {
+    if (map_.LinesAt(pos).empty() && n <= kSmallBlock) return ReadNewList(pos, n, error);
+    TLineSieve sieve(map_.LinesAt(pos));
     for (int k = 0; k < n; ++k) {
       const char* text = NextLine(error);
       if (text == nullptr) return false;
@@ -393,24 +279,16 @@ class TMapFileReader {
         continue;
       }
       keep_ = cur_;
-      if (lines.size_ >= lines.capacity_) {  // full, or packed
-        if (lines.size_ == UINT32_MAX) continue;
-        // A list never grows past what the block can still bring, since a
-        // damaged count can claim 32767 lines.
-        const size_t left = static_cast<size_t>(n - k);
-        map_.Grow(lines, lines.size_ + std::min(left, std::max<size_t>(lines.capacity_, 64)));
-      }
-      lines.Items()[lines.size_++] = std::string_view(text, length);
+      map_.AppendKeptLine(pos, std::string_view(text, length), static_cast<size_t>(n - k));
     }
     return true;
   }
 
   // The usual block: a few lines for a location that has none yet. When all
   // that are kept lie one after the other in the room, the list is left
-  // packed where it is; otherwise it gets an array of exactly the size it
-  // needs.
+  // packed where it is; otherwise it gets an array of the size it needs.
   static constexpr int kSmallBlock = 16;
-  bool ReadNewList(TLines& lines, int n, Utf8& error) {
+  bool ReadNewList(int pos, int n, Utf8& error) {
     const char* texts[kSmallBlock];
     size_t lengths[kSmallBlock];
     TLineSieve sieve;
@@ -438,13 +316,11 @@ class TMapFileReader {
     }
     if (count == 0) return ok;
     if (packed) {
-      lines.data_ = const_cast<char*>(texts[0]);
-      lines.capacity_ = 0;  // packed, even where a cleared list left its array
+      map_.PutPackedLines(pos, texts[0], static_cast<uint32_t>(count));
     } else {
-      map_.Grow(lines, static_cast<size_t>(count));
-      for (int j = 0; j < count; ++j) lines.Items()[j] = std::string_view(texts[j], lengths[j]);
+      for (int j = 0; j < count; ++j)
+        map_.AppendKeptLine(pos, std::string_view(texts[j], lengths[j]), static_cast<size_t>(count - j));
     }
-    lines.size_ = static_cast<uint32_t>(count);
     return ok;
   }
 
@@ -528,8 +404,8 @@ class TMapFileReader {
   bool More(Utf8& error) {
     if (fill_ == end_) {
       const size_t unread = static_cast<size_t>(fill_ - cur_);
-      if (base_ != nullptr) map_.textArena_.Use(static_cast<size_t>(keep_ - base_));
-      const std::span<char> room = map_.textArena_.MoveToRoom(cur_, unread, std::max(kChunk, 2 * unread));
+      if (base_ != nullptr) map_.UseTextRoom(static_cast<size_t>(keep_ - base_));
+      const std::span<char> room = map_.TextRoom(cur_, unread, std::max(kChunk, 2 * unread));
       base_ = cur_ = keep_ = room.data();
       fill_ = base_ + unread;
       end_ = base_ + room.size();
@@ -560,25 +436,11 @@ class TMapFileReader {
   uint64_t winBits_ = 0;     // its 0 bytes not taken yet
 };
 
-TLoadResult TMap::LoadFromFile(const std::string& name, std::string& fileName, TFileSystem& fs) {
-  return Load(name, fileName, fs, /*whole=*/false);
-}
 
-TLoadResult TMap::LoadWholeMap(const std::string& name, std::string& fileName, TFileSystem& fs) {
-  // Read into a map of its own: whatever goes wrong with the file, this map,
-  // its links, its route, Modified and the file name stay as they were.
-  auto fresh = std::make_unique<TMap>();
-  std::string freshName = fileName;
-  TLoadResult result = fresh->Load(name, freshName, fs, /*whole=*/true);
-  if (!result.recognised) return result;
-  Swap(*fresh);
-  fileName = freshName;
-  return result;
-}
-
-TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSystem& fs, bool whole) {
-  TLoadResult result;
-  Modified = false;
+// OverlayMapFile, or with `whole` the reading of ReadWholeMap into its fresh
+// map.
+TMapLoadResult Load(TMap& map, const std::string& name, TFileSystem& fs, bool whole) {
+  TMapLoadResult result;
   std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.message);
   if (!file) {
     result.opened = false;
@@ -611,7 +473,7 @@ TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSyst
       result.message = unknown;
       return result;
     }
-    result = ImportGameMap(name, fs);
+    result = ImportGameMap(map, name, fs);
     if (whole && result.readFailed) result.recognised = false;
     return result;
   }
@@ -624,18 +486,14 @@ TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSyst
   result.recognised = version <= 1;
   // A map without lines takes all its lines from this file: the links are
   // read with them.
-  const bool gatherLinks = !anyLines_ && version == 1;
+  const bool gatherLinks = !map.HasAnyLines() && version == 1;
   if (got == 4) {
-    TMapFileReader reader(*this, in, gatherLinks);
+    TMapFileReader reader(map, in, gatherLinks);
     if (version == 0) {
       reader.ReadVersion0(error);
     } else if (version == 1) {
       reader.ReadVersion1(error);
-      anyLines_ = true;
-      if (gatherLinks) {
-        links_ = reader.TakeLinks();
-        OrderLinks(links_);
-      }
+      if (gatherLinks) map.SetGatheredLinks(reader.TakeLinks());
     } else {
       error.clear();  // a later version: nothing here is understood, silently
     }
@@ -650,11 +508,27 @@ TLoadResult TMap::Load(const std::string& name, std::string& fileName, TFileSyst
       return result;
     }
     // A merge keeps what it read, in a map that now differs from its file.
-    Modified = true;
+    result.Unsaved = true;
   } else {
-    fileName = name;
+    result.MapFile = name;
   }
-  if (!gatherLinks) BuildPortalLinks();
+  if (!gatherLinks) map.BuildPortalLinks();
+  return result;
+}
+
+}  // namespace
+
+TMapLoadResult OverlayMapFile(TMap& map, const std::string& name, TFileSystem& fs) {
+  return Load(map, name, fs, /*whole=*/false);
+}
+
+TWholeMapLoadResult ReadWholeMap(const std::string& name, TFileSystem& fs) {
+  // Read into a map of its own: whatever goes wrong with the file, the
+  // caller's map, its links, its route and its file name stay as they were.
+  auto map = std::make_unique<TMap>();
+  TWholeMapLoadResult result;
+  static_cast<TMapLoadResult&>(result) = Load(*map, name, fs, /*whole=*/true);
+  if (result.recognised) result.Map = std::move(map);
   return result;
 }
 

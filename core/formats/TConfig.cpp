@@ -1,4 +1,4 @@
-#include "core/TConfig.h"
+#include "core/formats/TConfig.h"
 
 #include <algorithm>
 #include <cstdint>

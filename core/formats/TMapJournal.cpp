@@ -1,4 +1,4 @@
-#include "core/map/TMapJournal.h"
+#include "core/formats/TMapJournal.h"
 
 #include <string_view>
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/formats/GameImport.h"
 #include "core/map/TLineSieve.h"
-#include "core/map/TMap.h"
 
 namespace vr {
 namespace {
@@ -86,8 +86,8 @@ std::optional<std::string> DescriptionOf(std::string_view line) {
 
 }  // namespace
 
-TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
-  TLoadResult result;
+TMapLoadResult ImportGameMap(TMap& map, const std::string& name, TFileSystem& fs) {
+  TMapLoadResult result;
   std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.message);
   if (!file) {
     result.opened = false;
@@ -102,14 +102,14 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
   // line each, is not compared line against line.
   std::unordered_map<int, TLineSieve> bigCells;
   auto AddDescription = [&](int lx, int ly, std::string_view d) {
-    const TLines& lines = Lines(lx, ly);
+    const TLines& lines = map.Lines(lx, ly);
     auto big = bigCells.find(CellIndex(lx, ly));
     if (big == bigCells.end()) {
-      if (lines.size() < TLineSieve::kScan) return AddUniqueLine(lx, ly, d);
+      if (lines.size() < TLineSieve::kScan) return map.AddUniqueLine(lx, ly, d);
       big = bigCells.try_emplace(CellIndex(lx, ly), lines).first;
     }
     if (!big->second.Admits(d)) return false;
-    TMap::AddLine(lx, ly, d);
+    map.AddLine(lx, ly, d);
     big->second.Hold(lines.back());  // the map's copy, which lives as long as the sieve
     return true;
   };
@@ -124,8 +124,9 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
       have = true;
     }
     if (!have || !InWorld(x) || !InWorld(y)) continue;
-    SetUnexplored(x, y, false);
-    if (!ApplyAttributeKeys(*this, line, x, y, error)) break;
+    map.SetUnexplored(x, y, false);
+    result.Unsaved = true;
+    if (!ApplyAttributeKeys(map, line, x, y, error)) break;
     // A description line is tried as a building key by its description: one
     // that reads like a key counts, unless it was not added.
     std::optional<std::string> description = DescriptionOf(line);
@@ -133,10 +134,10 @@ TLoadResult TMap::ImportGameMap(const std::string& name, TFileSystem& fs) {
       if (!AddDescription(x, y, *description)) description->clear();
       line = *description;
     }
-    if (std::ranges::find(kBuildingKeys, line) != kBuildingKeys.end()) SetBuildings(x, y, true);
+    if (std::ranges::find(kBuildingKeys, line) != kBuildingKeys.end()) map.SetBuildings(x, y, true);
   }
   result.readFailed = in.Failed();
-  BuildPortalLinks();
+  map.BuildPortalLinks();
   return result;
 }
 

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "core/formats/MapSaveName.h"
+
+namespace vr {
+namespace {
+
+TEST(MapSaveName, GetsTheMapExtensionUnlessTheNameHoldsIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/maps/world", "/maps/world.rqm"},
+      {"/maps/world.rqm", "/maps/world.rqm"},
+      {"/maps/world.rqm.old", "/maps/world.rqm.old"},
+      {"/maps.rqm/world", "/maps.rqm/world.rqm"},
+      {"maps.rqm/world", "maps.rqm/world.rqm"},
+      {"/maps.rqm/world.rqm", "/maps.rqm/world.rqm"},
+      {"world", "world.rqm"},
+      {"/maps/world.RQM", "/maps/world.RQM.rqm"},
+      {"/maps/world.rq", "/maps/world.rq.rqm"},
+      {"/maps/world.txt", "/maps/world.txt.rqm"},
+      {"/maps/rqm", "/maps/rqm.rqm"},
+  };
+  for (const auto& [chosen, saved] : cases) EXPECT_EQ(MapSaveName(chosen), saved) << chosen;
+}
+
+}  // namespace
+}  // namespace vr
