@@ -51,7 +51,7 @@ bool LoadSearchBenchMap(TLoad load) {
   std::string dir = (std::filesystem::temp_directory_path() / "vr-search-bench-XXXXXX").string();
   if (::mkdtemp(dir.data()) == nullptr) return false;
   const std::string path = dir + "/full.rqm";
-  bool ok = SaveMapFile(filled, path).saved;
+  bool ok = SaveMapFile(filled, path).Saved;
   ok = ok && load(path);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -139,7 +139,7 @@ const std::string& FullMapFile() {
     const std::string p = Dir().File("full.rqm");
     TMap map;
     vr::bench::FillFullMap(map);
-    if (!SaveMapFile(map, p).saved) Fail("cannot save the full map");
+    if (!SaveMapFile(map, p).Saved) Fail("cannot save the full map");
     const std::optional<vr::TFileIdentity> identity = vr::TFileIdentity::Of(vr::LocalFileSystem(), p);
     vr::TMapJournal journal(vr::LocalFileSystem());
     journal.Restart(p, identity);
@@ -168,7 +168,7 @@ void BM_ReplayJournal(benchmark::State& state) {
   double opTotal = 0, plainTotal = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    if (!vr::bench::LoadWholeMapInPlace(*map, path).recognised) Fail("cannot load the full map");
+    if (!vr::bench::LoadWholeMapInPlace(*map, path).Recognised) Fail("cannot load the full map");
     const double load = Since(t0);
     t0 = Clock::now();
     const vr::TJournalContents found = vr::ReadMapJournal(vr::LocalFileSystem(), journalPath);
@@ -191,7 +191,7 @@ void BM_IdentifyMapFile(benchmark::State& state) {
   double opTotal = 0, plainTotal = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    if (!vr::bench::LoadWholeMapInPlace(*map, path).recognised) Fail("cannot load the full map");
+    if (!vr::bench::LoadWholeMapInPlace(*map, path).Recognised) Fail("cannot load the full map");
     const double load = Since(t0);
     t0 = Clock::now();
     benchmark::DoNotOptimize(vr::TFileIdentity::Of(vr::LocalFileSystem(), path));

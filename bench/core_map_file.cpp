@@ -79,7 +79,7 @@ const std::string& SavedBytes() {
   static const std::string bytes = [] {
     const std::string path = Dir().File("full.rqm");
     const vr::TSaveResult r = SaveMapFile(FullMap(), path);
-    if (!r.saved) Fail("cannot save the full map");
+    if (!r.Saved) Fail("cannot save the full map");
     return ReadWhole(path);
   }();
   return bytes;
@@ -310,7 +310,7 @@ void BM_MapMemory(benchmark::State& state) {
     ::malloc_trim(0);
     const double rss3 = ResidentMiB();
     auto loaded = std::make_unique<TMap>();
-    if (!OverlayMapFile(*loaded, path).message.empty()) Fail("load failed");
+    if (!OverlayMapFile(*loaded, path).Message.empty()) Fail("load failed");
     const double rss4 = ResidentMiB();
     benchmark::DoNotOptimize(loaded.get());
     state.counters["loaded_map_MiB"] = rss4 - rss3;
@@ -330,7 +330,7 @@ void BM_SaveMap(benchmark::State& state) {
     auto t0 = Clock::now();
     const vr::TSaveResult r = SaveMapFile(map, target);
     const double op = Since(t0);
-    if (!r.saved) Fail("save failed");
+    if (!r.Saved) Fail("save failed");
     t0 = Clock::now();
     PlainWrite(plain, bytes, /*durable=*/true);
     const double pl = Since(t0);
@@ -353,7 +353,7 @@ void BM_SaveMapNoSync(benchmark::State& state) {
     auto t0 = Clock::now();
     const vr::TSaveResult r = SaveMapFile(map, target, fs);
     const double op = Since(t0);
-    if (!r.saved) Fail("save failed");
+    if (!r.Saved) Fail("save failed");
     t0 = Clock::now();
     PlainWrite(plain, bytes, /*durable=*/false);
     const double pl = Since(t0);
@@ -378,7 +378,7 @@ void BM_LoadMap(benchmark::State& state) {
     auto t0 = Clock::now();
     const vr::TLoadResult r = OverlayMapFile(*map, path);
     const double op = Since(t0);
-    if (!r.opened || !r.message.empty()) Fail("load failed");
+    if (!r.Opened || !r.Message.empty()) Fail("load failed");
     t0 = Clock::now();
     PlainRead(path, buffer);
     const double pl = Since(t0);
@@ -406,7 +406,7 @@ void BM_LoadWholeMap(benchmark::State& state) {
     auto t0 = Clock::now();
     const vr::TLoadResult r = vr::bench::LoadWholeMapInPlace(*map, path);
     const double op = Since(t0);
-    if (!r.recognised || !r.message.empty()) Fail("load failed");
+    if (!r.Recognised || !r.Message.empty()) Fail("load failed");
     t0 = Clock::now();
     PlainRead(path, buffer);
     const double pl = Since(t0);
@@ -527,7 +527,7 @@ void LoadOddFile(benchmark::State& state, const std::string& name, const std::st
 void BM_LoadLongLine(benchmark::State& state) {
   LoadOddFile(state, "load-long-line", LongLineFile(), true, [](TMap& m, const vr::TLoadResult& r) {
     const vr::TLines& lines = m.Lines(vr::kMinCoord, vr::kMinCoord);
-    if (!r.message.empty() || lines.size() != 1 || lines.front().size() != kLongLineBytes)
+    if (!r.Message.empty() || lines.size() != 1 || lines.front().size() != kLongLineBytes)
       Fail("the long line was not read");
   });
 }
@@ -536,7 +536,7 @@ BENCHMARK(BM_LoadLongLine)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMill
 // The file ends early: the load says so and keeps nothing.
 void BM_LoadZeroPadded(benchmark::State& state) {
   LoadOddFile(state, "load-zero-padded", ZeroPaddedFile(), false, [](TMap& m, const vr::TLoadResult& r) {
-    if (r.message.empty() || r.readFailed || !m.IsUnexplored(0, 0) || !m.Lines(0, 0).empty())
+    if (r.Message.empty() || r.ReadFailed || !m.IsUnexplored(0, 0) || !m.Lines(0, 0).empty())
       Fail("the zero-padded file was not read as one that ends early");
   });
 }

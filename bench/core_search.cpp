@@ -34,7 +34,7 @@ const TMap& FullMap() {
   static const TMap* const map = [] {
     auto* loaded = new TMap;
     const auto load = [&](const std::string& path) {
-      return OverlayMapFile(*loaded, path).message.empty();
+      return OverlayMapFile(*loaded, path).Message.empty();
     };
     if (!vr::bench::LoadSearchBenchMap(load)) Fail("cannot write and read the map file");
     return loaded;

@@ -30,7 +30,7 @@ struct TFullMapFile {
   TFullMapFile() {
     vr::TMap map;
     vr::bench::FillFullMap(map);
-    if (!SaveMapFile(map, path).saved) Fail("cannot save the full map");
+    if (!SaveMapFile(map, path).Saved) Fail("cannot save the full map");
     lines = size_t{vr::kCells} * 3;
   }
 };
@@ -80,7 +80,7 @@ void BM_MergeUndoRedo(benchmark::State& state) {
     auto t0 = Clock::now();
     const vr::TMergeResult merged = doc->Merge({file.path}, vr::TMergeMode::Overlay);
     const double m = Since(t0);
-    if (merged.files != 1 || static_cast<size_t>(merged.lines) != file.lines) Fail("merge failed");
+    if (merged.Files != 1 || static_cast<size_t>(merged.Lines) != file.lines) Fail("merge failed");
     Summary().stepBytes = doc->History().MemoryBytes();
     Summary().addedBytes = doc->Map().LineBytesInUse() - before;
     t0 = Clock::now();
@@ -109,7 +109,7 @@ BENCHMARK(BM_MergeUndoRedo)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMil
 // A terrain click and its undo, on location after location of the full map.
 void BM_EditAndUndo(benchmark::State& state) {
   vr::TMapDocument doc(vr::LocalFileSystem());
-  if (!doc.LoadWholeMap(FullMapFile().path).recognised) Fail("load failed");
+  if (!doc.LoadWholeMap(FullMapFile().path).Recognised) Fail("load failed");
   int i = 0;
   double total = 0;
   for (auto _ : state) {

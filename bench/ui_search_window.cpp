@@ -48,7 +48,7 @@ void Typing(benchmark::State& state, const char8_t* typed) {
   static TForm1* const main = [] {
     auto* form = new TForm1(dialogs);
     const auto load = [form](const std::string& path) {
-      return form->Document().LoadWholeMap(path).message.empty();
+      return form->Document().LoadWholeMap(path).Message.empty();
     };
     if (!bench::LoadSearchBenchMap(load)) {
       std::fprintf(stderr, "ui_bench: cannot write and read the map file\n");

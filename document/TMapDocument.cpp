@@ -176,7 +176,7 @@ TMergeResult TMapDocument::Merge(const std::vector<std::string>& files, TMergeMo
 
 TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
   TWholeMapLoadResult result = ReadWholeMap(path, files_);
-  if (!result.recognised) return result;
+  if (!result.Recognised) return result;
   map_->Swap(*result.Map);  // in place: references to the map stay good
   result.Map.reset();
   if (result.MapFile) Settings.FileName = *result.MapFile;
@@ -199,7 +199,7 @@ TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
 
 TSaveResult TMapDocument::Save(const std::string& path) {
   const TMapSaveResult saved = SaveMapFile(*map_, path, files_);
-  if (!saved.saved) return saved;  // the journal keeps the edits
+  if (!saved.Saved) return saved;  // the journal keeps the edits
   Settings.FileName = saved.MapFile;
   history_.SetClean();
   journal_.Restart(path, TFileIdentity::Of(files_, path));
@@ -213,7 +213,7 @@ std::optional<TLoadResult> TMapDocument::OpenStartUpMap(const std::string& path,
   std::optional<TLoadResult> result;
   if (named || files_.Exists(path)) {
     result = LoadWholeMap(path);
-    if (result->recognised) return result;
+    if (result->Recognised) return result;
   }
   // The map is empty, and a start with the same file gives the same.
   journal_.Restart(path, TFileIdentity::Of(files_, path));

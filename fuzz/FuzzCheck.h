@@ -174,25 +174,25 @@ void SaveReloadOverlay(TMap& a, TMap& b, TMemoryFileSystem& fs, bool onlyExplore
                        Overlay overlay) {
   const size_t filesBefore = fs.Files.size();
   const TMapSaveResult saved = SaveMapFile(a, "out.rqm", fs);
-  if (!saved.saved) {
+  if (!saved.Saved) {
     // The only map the writer refuses after a load: a description line with a
     // 0 byte, which the game import takes from a text line.
     VR_CHECK(HasLineWithNul(a));
-    VR_CHECK(!saved.message.empty());
+    VR_CHECK(!saved.Message.empty());
     VR_CHECK(saved.MapFile.empty());
     VR_CHECK(fs.Files.size() == filesBefore);  // no temporary file left
     CheckLines(a);
     return;
   }
-  VR_CHECK(saved.message.empty());
+  VR_CHECK(saved.Message.empty());
   VR_CHECK(saved.MapFile == "out.rqm");
   VR_CHECK(fs.Files.size() == filesBefore + 1);
   const std::string* out = fs.Get("out.rqm");
   VR_CHECK(out != nullptr && out->size() >= 20 && out->compare(0, 4, "RQM\x01", 4) == 0);
 
   const TMapLoadResult loaded = OverlayMapFile(b, "out.rqm", fs);
-  VR_CHECK(loaded.opened);
-  VR_CHECK(loaded.message.empty());
+  VR_CHECK(loaded.Opened);
+  VR_CHECK(loaded.Message.empty());
   VR_CHECK(loaded.MapFile == "out.rqm");
   VR_CHECK(!loaded.Unsaved);
   CheckRoundTrip(a, b, onlyExplored);

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TViewState v;
   Start(s, v);
   const TConfigResult r = config.LoadFromFile("config.cfg", s, v, fs);
-  VR_CHECK(r.ok == r.message.empty());
+  VR_CHECK(r.ok == r.Message.empty());
   VR_CHECK(s.Scale >= kMinScale && s.Scale <= kMaxScale);
   VR_CHECK(s.FileName.size() <= 999 || s.FileName == "/home/user/map.rqm");
   VR_CHECK(s.FileName.find('\n') == std::string::npos);
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Close: the settings are written ...
   const TSaveResult saved = config.SaveToFile("config.cfg", s, v, fs);
-  VR_CHECK(saved.saved && saved.message.empty());
+  VR_CHECK(saved.Saved && saved.Message.empty());
   VR_CHECK(fs.Files.size() == 1);
   const std::string& out = *fs.Get("config.cfg");
   VR_CHECK(out.compare(0, 14, "Version=1.11\r\n") == 0);
@@ -74,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TViewState v2;
   Start(s2, v2);
   const TConfigResult r2 = config.LoadFromFile("config.cfg", s2, v2, fs);
-  VR_CHECK(r2.ok && r2.message.empty());
+  VR_CHECK(r2.ok && r2.Message.empty());
   VR_CHECK(Same(s, s2));
   VR_CHECK(Same(v, v2));
 
   // Reading the original file over the read-back values changes nothing.
   fs.Put("config.cfg", std::string(reinterpret_cast<const char*>(data), size));
   const TConfigResult r3 = config.LoadFromFile("config.cfg", s2, v2, fs);
-  VR_CHECK(r3.ok == r.ok && r3.message == r.message);
+  VR_CHECK(r3.ok == r.ok && r3.Message == r.Message);
   VR_CHECK(Same(s, s2));
   VR_CHECK(Same(v, v2));
   return 0;

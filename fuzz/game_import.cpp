@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.Put("in.txt", std::string(reinterpret_cast<const char*>(data), size));
 
   const TMapLoadResult r = ImportGameMap(*a, "in.txt", fs);
-  VR_CHECK(r.opened);
+  VR_CHECK(r.Opened);
   // Nothing applied leaves the map as it was; anything applied leaves it
   // unlike any file.
   VR_CHECK(r.Unsaved == !fuzz::IsEmpty(*a));
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::SaveReloadOverlay(*a, *b, fs, /*onlyExplored=*/true, [&](TMap& m) {
     const TLoadResult again = ImportGameMap(m, "in.txt", fs);
-    VR_CHECK(again.opened);
-    VR_CHECK(again.message == r.message);
+    VR_CHECK(again.Opened);
+    VR_CHECK(again.Message == r.Message);
   });
   return 0;
 }

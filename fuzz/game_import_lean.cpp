@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.Put("in.txt", input);
 
   const TMapLoadResult r = ImportGameMap(*map, "in.txt", fs);
-  VR_CHECK(r.opened);
+  VR_CHECK(r.Opened);
   // Without a header nothing is applied.
   if (input.find("BEGIN") == input.npos) VR_CHECK(!r.Unsaved);
   if (!r.Unsaved) VR_CHECK(map->PortalLinks().empty());

@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.Put("in.rqm", input);
 
   const TMapLoadResult r = OverlayMapFile(*a, "in.rqm", fs);
-  VR_CHECK(r.opened);
+  VR_CHECK(r.Opened);
 
   // A file of fewer than four bytes is a cut-off file, whatever they are.
   const bool magic = size >= 4 && input.compare(0, 3, "RQM") == 0;
   const bool game = size >= 4 && input.compare(0, 3, "#BE") == 0;
   if (size >= 4 && !magic && !game) {
     // Unrecognised format: only the message, the map is untouched.
-    VR_CHECK(!r.message.empty());
+    VR_CHECK(!r.Message.empty());
     VR_CHECK(!r.MapFile);
     VR_CHECK(!r.Unsaved);
     VR_CHECK(fuzz::IsEmpty(*a));
@@ -52,16 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Fewer than four bytes or a later version: nothing is read.
     const int version = size >= 4 ? static_cast<unsigned char>(input[3]) : -1;
     if (version < 0 || version > 1) VR_CHECK(fuzz::IsEmpty(*a));
-    if (version < 0) VR_CHECK(!r.message.empty());
-    if (version > 1) VR_CHECK(r.message.empty());
+    if (version < 0) VR_CHECK(!r.Message.empty());
+    if (version > 1) VR_CHECK(r.Message.empty());
     // Version 1 stores explored cells only.
     if (version == 1) onlyExplored = true;
   }
 
   fuzz::SaveReloadOverlay(*a, *b, fs, onlyExplored, [&](TMap& m) {
     const TLoadResult again = OverlayMapFile(m, "in.rqm", fs);
-    VR_CHECK(again.opened);
-    VR_CHECK(again.message == r.message);
+    VR_CHECK(again.Opened);
+    VR_CHECK(again.Message == r.Message);
   });
   return 0;
 }

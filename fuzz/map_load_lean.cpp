@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.Put("in.rqm", input);
 
   const TMapLoadResult r = OverlayMapFile(*map, "in.rqm", fs);
-  VR_CHECK(r.opened);
+  VR_CHECK(r.Opened);
 
   // A file of fewer than four bytes is a cut-off file, whatever they are.
   const bool magic = size >= 4 && input.compare(0, 3, "RQM") == 0;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 4 && !magic && !game) {
     // Only the message; the links are not rebuilt and belong to the input
     // before, which Clear leaves them to.
-    VR_CHECK(!r.message.empty());
+    VR_CHECK(!r.Message.empty());
     VR_CHECK(!r.MapFile);
     VR_CHECK(!r.Unsaved);
     return 0;
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!game) {
     VR_CHECK(r.MapFile == "in.rqm");
     VR_CHECK(!r.Unsaved);
-    if (version < 0) VR_CHECK(!r.message.empty());
-    if (version > 1) VR_CHECK(r.message.empty());
+    if (version < 0) VR_CHECK(!r.Message.empty());
+    if (version > 1) VR_CHECK(r.Message.empty());
   }
   const size_t lineCount = fuzz::CheckLines(*map, NoZeroByte);
   // A link is written "[X/Y]": without a "[" in the input there is none.
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // one walks the map for them after, and must find the same.
     const std::vector<TPortalLink> links = map->PortalLinks();
     const TMapLoadResult r2 = OverlayMapFile(*map, "in.rqm", fs);
-    VR_CHECK(r2.opened);
-    VR_CHECK(r2.message == r.message);
+    VR_CHECK(r2.Opened);
+    VR_CHECK(r2.Message == r.Message);
     VR_CHECK(r2.MapFile == r.MapFile);
     VR_CHECK(fuzz::CheckLines(*map, NoZeroByte) == lineCount);
     VR_CHECK(map->PortalLinks() == links);

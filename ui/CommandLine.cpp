@@ -12,8 +12,8 @@ namespace {
 
 TCommandLine Refuse(const Utf8& what) {
   TCommandLine line;
-  line.action = TCommandLine::TAction::Refuse;
-  line.error = u8"virer: " + what + u8"\nСправка: virer --help\n";
+  line.Action = TCommandLine::TAction::Refuse;
+  line.Error = u8"virer: " + what + u8"\nСправка: virer --help\n";
   return line;
 }
 
@@ -29,23 +29,23 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (options && arg == "--") {
       options = false;
     } else if (options && (arg == "--help" || arg == "-h")) {
-      line.action = TCommandLine::TAction::Help;
+      line.Action = TCommandLine::TAction::Help;
       return line;
     } else if (options && arg == "--version") {
-      line.action = TCommandLine::TAction::Version;
+      line.Action = TCommandLine::TAction::Version;
       return line;
     } else if (options && arg == "--data-folder") {
-      line.dataFolder = true;
+      line.DataFolder = true;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       // Also the toolkit's own options: its environment variables still work.
       return Refuse(u8"неизвестный параметр «" + PathToUtf8(arg) + u8"»");
     } else if (haveFile) {
-      return Refuse(u8"можно открыть только один файл карты, а не «" + PathToUtf8(line.file) +
+      return Refuse(u8"можно открыть только один файл карты, а не «" + PathToUtf8(line.File) +
                     u8"» и «" + PathToUtf8(arg) + u8"»");
     } else if (arg.empty()) {
       return Refuse(u8"пустое имя файла карты");
     } else {
-      line.file = arg;
+      line.File = arg;
       haveFile = true;
     }
   }
@@ -92,7 +92,7 @@ std::optional<Utf8> EnterDataFolder(const char* xdgDataHome, const char* home) {
   fs::create_directories(*folder, ec);
   if (!ec) fs::current_path(*folder, ec);
   if (ec)
-    return u8"Не удаётся работать в папке " + PathToUtf8(*folder) + u8": " + U8(ec.message());
+    return u8"Не удаётся работать в папке " + PathToUtf8(*folder) + u8": " + U8(ec.Message());
   return std::nullopt;
 }
 

@@ -12,14 +12,14 @@ namespace vr {
 // The toolkit takes none of its own options from it.
 struct TCommandLine {
   enum class TAction { Run, Help, Version, Refuse };
-  TAction action = TAction::Run;
+  TAction Action = TAction::Run;
   // The map to open instead of config.cfg's, as given; empty for none.
-  std::string file;
+  std::string File;
   // Work in the program's folder under the user's data folder instead of the
   // current folder: what the desktop entry asks for.
-  bool dataFolder = false;
+  bool DataFolder = false;
   // For Refuse: what is wrong, and where to read more; ends with a newline.
-  Utf8 error;
+  Utf8 Error;
 };
 
 // The arguments after the program's name; the first that settles the answer

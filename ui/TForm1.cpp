@@ -85,7 +85,7 @@ void TForm1::FormCreate() {
   Settings.FileName = Config.WorkDir + "/map.rqm";
   View.Updating = true;
   SetDefaultSettings(Settings);
-  Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, files_).message);
+  Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, files_).Message);
   LoadStartMap();
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
@@ -112,7 +112,7 @@ bool TForm1::FormClose() {
   // file name there that is not the one meant.
   if (!SaveBeforeReplacing()) return false;
   document_.DiscardEdits();
-  Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View, files_).message);
+  Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View, files_).Message);
   Timer1.stop();
   return true;
 }

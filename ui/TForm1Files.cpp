@@ -28,9 +28,9 @@ bool TForm1::SaveMapTo(const std::string& path) {
   if (const auto question = knownFiles_.QuestionBeforeSaving(path, files_))
     if (!dialogs_.Confirm(this, ToQString(*question))) return false;
   const TSaveResult saved = document_.Save(path);
-  Report(saved.message);
-  if (saved.saved) knownFiles_.Saved(path, files_);
-  return saved.saved;
+  Report(saved.Message);
+  if (saved.Saved) knownFiles_.Saved(path, files_);
+  return saved.Saved;
 }
 
 bool TForm1::RefusedPath(const QStringList& chosen) {
@@ -64,9 +64,9 @@ void TForm1::BitBtn3Click() {
   // links and its route as they are.
   const std::string path = QStringToPath(chosen.front());
   const TLoadResult result = document_.LoadWholeMap(path);
-  knownFiles_.Loaded(path, result.recognised, files_);
-  Report(result.message);
-  if (!result.recognised) return;
+  knownFiles_.Loaded(path, result.Recognised, files_);
+  Report(result.Message);
+  if (!result.Recognised) return;
   ShowRouteTime(std::nullopt);  // the new map has no route
   ShowStatusMessage(Status, QString());
   // An import leaves the map's file as it was, and its journal is this run's.
@@ -87,16 +87,16 @@ void TForm1::MergeCommand(TMergeMode mode) {
   // The map stays the file it came from: a merge changes the map, not which
   // file is the player's own.
   const TMergeResult merged = document_.Merge(paths, mode);
-  for (size_t i = 0; i < merged.loads.size(); ++i) {
-    const TLoadResult& load = merged.loads[i];
-    knownFiles_.Loaded(paths[i], load.Read() && load.recognised, files_);
-    Report(load.message);
+  for (size_t i = 0; i < merged.Loads.size(); ++i) {
+    const TLoadResult& load = merged.Loads[i];
+    knownFiles_.Loaded(paths[i], load.Read() && load.Recognised, files_);
+    Report(load.Message);
   }
   const QString done =
       mode == TMergeMode::Overlay
           ? ToQString(u8"Объединено файлов: %1, локаций изменено: %2, строк добавлено: %3")
           : ToQString(u8"Дополнено из файлов: %1, локаций заполнено: %2, строк добавлено: %3");
-  ShowStatusMessage(Status, done.arg(merged.files).arg(merged.locations).arg(merged.lines));
+  ShowStatusMessage(Status, done.arg(merged.Files).arg(merged.Locations).arg(merged.Lines));
 }
 
 }  // namespace vr

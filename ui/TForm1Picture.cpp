@@ -35,13 +35,13 @@ TSaveResult WritePicture(const QImage& picture, const std::string& path, TFileSy
   buffer.open(QIODevice::WriteOnly);
   TSaveResult result;
   if (picture.isNull() || !picture.save(&buffer, "PNG")) {
-    result.message = u8"Не удалось составить изображение для " + PathToUtf8(path);
+    result.Message = u8"Не удалось составить изображение для " + PathToUtf8(path);
     return result;
   }
   TSafeWriter writer(files, path);
-  result.saved = writer.Open(result.message) &&
-                 writer.Put(png.constData(), static_cast<size_t>(png.size()), result.message) &&
-                 writer.Commit(result.message);
+  result.Saved = writer.Open(result.Message) &&
+                 writer.Put(png.constData(), static_cast<size_t>(png.size()), result.Message) &&
+                 writer.Commit(result.Message);
   return result;
 }
 
@@ -84,8 +84,8 @@ void TForm1::image1Click() {
       !dialogs_.Confirm(this, ToQString(u8"Файл %1 уже существует. Заменить его?").arg(name)))
     return;
   const TSaveResult saved = WritePicture(picture, path, files_);
-  Report(saved.message);
-  if (saved.saved) ShowStatusMessage(Status, ToQString(u8"Изображение сохранено: ") + name);
+  Report(saved.Message);
+  if (saved.Saved) ShowStatusMessage(Status, ToQString(u8"Изображение сохранено: ") + name);
 }
 
 }  // namespace vr

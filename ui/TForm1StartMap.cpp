@@ -26,12 +26,12 @@ bool TForm1::OpenStartUpMap(const std::string& path, bool named) {
   const std::string file = path;
   const std::optional<TLoadResult> result = document_.OpenStartUpMap(file, named);
   if (result) {
-    knownFiles_.Loaded(file, result->recognised, files_);
-    Report(result->message);
+    knownFiles_.Loaded(file, result->Recognised, files_);
+    Report(result->Message);
   }
   // An import leaves the map's file as it was, and its journal is this run's.
   if (Settings.FileName == file) OfferRecovery();
-  return result && result->recognised;
+  return result && result->Recognised;
 }
 
 }  // namespace vr

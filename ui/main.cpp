@@ -18,7 +18,7 @@ void Print(const vr::Utf8& text, std::FILE* to) { std::fwrite(text.data(), 1, te
 int main(int argc, char** argv) {
   // Read before the toolkit starts: the help and the version need no display.
   const vr::TCommandLine line = vr::ParseCommandLine({argv + 1, argv + argc});
-  switch (line.action) {
+  switch (line.Action) {
     case vr::TCommandLine::TAction::Help:
       Print(vr::HelpText(), stdout);
       return 0;
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
       Print(vr::VersionText(), stdout);
       return 0;
     case vr::TCommandLine::TAction::Refuse:
-      Print(line.error, stderr);
+      Print(line.Error, stderr);
       return 2;
     case vr::TCommandLine::TAction::Run:
       break;
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Named from the folder the program was started in, before it moves.
-  const std::string startFile = vr::StartFilePath(line.file);
+  const std::string startFile = vr::StartFilePath(line.File);
   // The toolkit sees only the program's name: the rest was ours.
   int toolkitArgc = 1;
   QApplication app(toolkitArgc, argv);
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   // The standard dialogs speak the language of the rest of the window.
   const auto translation = vr::LoadQtTranslation(QLocale::system());
   vr::TQtDialogs dialogs;
-  if (line.dataFolder) {
+  if (line.DataFolder) {
     const auto problem = vr::EnterDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (problem) {
       dialogs.ShowMessage(nullptr, vr::ToQString(*problem));

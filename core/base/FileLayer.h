@@ -13,24 +13,24 @@
 namespace vr {
 
 struct TLoadResult {
-  bool opened = true;  // false: the file could not be opened, the caller stops
+  bool Opened = true;  // false: the file could not be opened, the caller stops
   // The file opened, but a read failed for another reason than its end (a
   // failing disk, a folder on the network that went away): what it holds
   // beyond what was read is unknown. The caller stops like for a file that
   // could not be opened.
-  bool readFailed = false;
+  bool ReadFailed = false;
   // The file's content was taken in: a format and version the reader knows.
   // For a whole-map load: the map was replaced by it.
-  bool recognised = false;
-  Utf8 message;  // to be shown to the user; empty when all went well
+  bool Recognised = false;
+  Utf8 Message;  // to be shown to the user; empty when all went well
 
   // Whether a merge goes on with the next file.
-  bool Read() const { return opened && !readFailed; }
+  bool Read() const { return Opened && !ReadFailed; }
 };
 
 struct TSaveResult {
-  bool saved = false;  // false: nothing was replaced, the old file is intact
-  Utf8 message;
+  bool Saved = false;  // false: nothing was replaced, the old file is intact
+  Utf8 Message;
 };
 
 class TReadFile {
@@ -53,9 +53,9 @@ class TWriteFile {
 // What tells one state of a file from another: a file replaced, rewritten or
 // touched by another program has another stamp.
 struct TFileStamp {
-  int64_t size = 0;
-  int64_t modifiedNs = 0;
-  uint64_t device = 0, inode = 0;
+  int64_t Size = 0;
+  int64_t ModifiedNs = 0;
+  uint64_t Device = 0, Inode = 0;
   bool operator==(const TFileStamp&) const = default;
 };
 

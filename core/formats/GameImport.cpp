@@ -88,12 +88,12 @@ std::optional<std::string> DescriptionOf(std::string_view line) {
 
 TMapLoadResult ImportGameMap(TMap& map, const std::string& name, TFileSystem& fs) {
   TMapLoadResult result;
-  std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.message);
+  std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.Message);
   if (!file) {
-    result.opened = false;
+    result.Opened = false;
     return result;
   }
-  result.recognised = true;
+  result.Recognised = true;
   // On the stack: a large heap block here would make the allocator merge
   // every small block a previous Clear freed, instead of reusing them.
   TByteReader in(*file, name);
@@ -116,7 +116,7 @@ TMapLoadResult ImportGameMap(TMap& map, const std::string& name, TFileSystem& fs
   bool have = false;
   int32_t x = 0, y = 0;
   std::string text;
-  Utf8& error = result.message;
+  Utf8& error = result.Message;
   while (in.GetLine(text, error)) {
     std::string_view line(text);
     if (line.find("BEGIN") != line.npos) {
@@ -136,7 +136,7 @@ TMapLoadResult ImportGameMap(TMap& map, const std::string& name, TFileSystem& fs
     }
     if (std::ranges::find(kBuildingKeys, line) != kBuildingKeys.end()) map.SetBuildings(x, y, true);
   }
-  result.readFailed = in.Failed();
+  result.ReadFailed = in.Failed();
   map.BuildPortalLinks();
   return result;
 }

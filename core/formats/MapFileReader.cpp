@@ -441,9 +441,9 @@ class TMapFileReader {
 // map.
 TMapLoadResult Load(TMap& map, const std::string& name, TFileSystem& fs, bool whole) {
   TMapLoadResult result;
-  std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.message);
+  std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.Message);
   if (!file) {
-    result.opened = false;
+    result.Opened = false;
     return result;
   }
   // On the stack: a large heap block here would make the allocator merge
@@ -454,8 +454,8 @@ TMapLoadResult Load(TMap& map, const std::string& name, TFileSystem& fs, bool wh
   Utf8 error;
   while (got < 4 && in.Get(head[got], error)) ++got;
   if (in.Failed()) {  // nothing was taken in
-    result.readFailed = true;
-    result.message = error;
+    result.ReadFailed = true;
+    result.Message = error;
     return result;
   }
   const Utf8 unknown = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
@@ -464,26 +464,26 @@ TMapLoadResult Load(TMap& map, const std::string& name, TFileSystem& fs, bool wh
     // cut-off map file, whatever its first bytes are; an empty map must not
     // take the place of the current one for it.
     if (whole) {
-      result.message = error;
+      result.Message = error;
       return result;
     }
   } else if (!(head[0] == 'R' && head[1] == 'Q' && head[2] == 'M')) {
     file.reset();  // closed before the import opens it again
     if (!(head[0] == '#' && head[1] == 'B' && head[2] == 'E')) {
-      result.message = unknown;
+      result.Message = unknown;
       return result;
     }
     result = ImportGameMap(map, name, fs);
-    if (whole && result.readFailed) result.recognised = false;
+    if (whole && result.ReadFailed) result.Recognised = false;
     return result;
   }
   const int version = got == 4 ? head[3] : -1;  // -1: the file ended before it
   // What this reader cannot read must not cost the map it replaces.
   if (whole && version > 1) {
-    result.message = unknown;
+    result.Message = unknown;
     return result;
   }
-  result.recognised = version <= 1;
+  result.Recognised = version <= 1;
   // A map without lines takes all its lines from this file: the links are
   // read with them.
   const bool gatherLinks = !map.HasAnyLines() && version == 1;
@@ -498,13 +498,13 @@ TMapLoadResult Load(TMap& map, const std::string& name, TFileSystem& fs, bool wh
       error.clear();  // a later version: nothing here is understood, silently
     }
   }
-  result.message = error;
+  result.Message = error;
   if (in.Failed()) {
     // The file may hold more than was read: it must never become the
     // current map, or the next save would cut it short.
-    result.readFailed = true;
+    result.ReadFailed = true;
     if (whole) {
-      result.recognised = false;
+      result.Recognised = false;
       return result;
     }
     // A merge keeps what it read, in a map that now differs from its file.
@@ -528,7 +528,7 @@ TWholeMapLoadResult ReadWholeMap(const std::string& name, TFileSystem& fs) {
   auto map = std::make_unique<TMap>();
   TWholeMapLoadResult result;
   static_cast<TMapLoadResult&>(result) = Load(*map, name, fs, /*whole=*/true);
-  if (result.recognised) result.Map = std::move(map);
+  if (result.Recognised) result.Map = std::move(map);
   return result;
 }
 

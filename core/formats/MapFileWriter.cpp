@@ -106,9 +106,9 @@ TMapSaveResult SaveMapFile(const TMap& map, const std::string& name, TFileSystem
   TMapSaveResult result;
   TMapFileWriter writer(map);
   TSafeWriter w(fs, name, TPrevious::Keep);
-  if (!w.Open(result.message) || !writer.Write(w, result.message) || !w.Commit(result.message))
+  if (!w.Open(result.Message) || !writer.Write(w, result.Message) || !w.Commit(result.Message))
     return result;
-  result.saved = true;
+  result.Saved = true;
   result.MapFile = name;
   return result;
 }

@@ -98,20 +98,20 @@ TConfigResult TConfig::LoadFromFile(const std::string& path, TSettings& settings
                                     TFileSystem& fs) const {
   TConfigResult result;
   if (!fs.Exists(path)) return result;
-  std::unique_ptr<TReadFile> file = fs.OpenRead(path, result.message);
+  std::unique_ptr<TReadFile> file = fs.OpenRead(path, result.Message);
   if (!file) return result;
   TByteReader in(*file, path);
   std::string line;
-  while (in.GetLine(line, result.message, kLongestLine)) {
+  while (in.GetLine(line, result.Message, kLongestLine)) {
     const size_t eq = line.find('=');
     if (eq == line.npos) continue;
     const std::string_view key = std::string_view(line).substr(0, eq + 1);
     const std::string_view rest = std::string_view(line).substr(eq + 1);
     for (const TRow& row : kRows)
-      if (row.key == key && !Read(row, rest.substr(0, row.width), settings, view, result.message))
+      if (row.key == key && !Read(row, rest.substr(0, row.width), settings, view, result.Message))
         return result;
   }
-  result.ok = result.message.empty();
+  result.Ok = result.Message.empty();
   return result;
 }
 
@@ -121,8 +121,8 @@ TSaveResult TConfig::SaveToFile(const std::string& path, const TSettings& settin
   for (const TRow& row : kRows) out += std::string(row.key) + Written(row, settings, view) + "\r\n";
   TSaveResult result;
   TSafeWriter w(fs, path);
-  result.saved = w.Open(result.message) && w.Put(out.data(), out.size(), result.message) &&
-                 w.Commit(result.message);
+  result.Saved = w.Open(result.Message) && w.Put(out.data(), out.size(), result.Message) &&
+                 w.Commit(result.Message);
   return result;
 }
 

@@ -10,8 +10,8 @@
 namespace vr {
 
 struct TConfigResult {
-  bool ok = false;  // the file existed and was read to its end
-  Utf8 message;     // to be shown; empty when there is nothing to say
+  bool Ok = false;  // the file existed and was read to its end
+  Utf8 Message;     // to be shown; empty when there is nothing to say
 };
 
 // config.cfg: the settings and the four persisted view values.

@@ -5,17 +5,17 @@
 // layout of the map's planes, which its files store as they are.
 namespace vr::cell {
 
-// A field of several bits of one byte: the bits of `mask`, the lowest at `shift`.
+// A field of several bits of one byte: the bits of `Mask`, the lowest at `Shift`.
 struct TField {
-  uint8_t mask;
-  int shift;
-  constexpr unsigned Get(uint8_t byte) const { return static_cast<unsigned>(byte & mask) >> shift; }
+  uint8_t Mask;
+  int Shift;
+  constexpr unsigned Get(uint8_t byte) const { return static_cast<unsigned>(byte & Mask) >> Shift; }
   // The byte with the field set to the low bits of `value` that fit it.
   constexpr uint8_t Put(uint8_t byte, unsigned value) const {
-    return static_cast<uint8_t>((byte & ~mask) | ((value << shift) & mask));
+    return static_cast<uint8_t>((byte & ~Mask) | ((value << Shift) & Mask));
   }
   // The largest value the field holds.
-  constexpr unsigned Max() const { return static_cast<unsigned>(mask) >> shift; }
+  constexpr unsigned Max() const { return static_cast<unsigned>(Mask) >> Shift; }
 };
 
 // Ground byte. A cell whose explored bit is set is what a map file stores.

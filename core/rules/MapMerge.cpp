@@ -47,8 +47,8 @@ TMergeResult MergeFiles(TMap& map, const std::vector<std::string>& files, TMerge
     // The file the map is stays its own: the name read is not taken.
     const TLoadResult load = OverlayMapFile(map, file, fs);
     if (mode == TMergeMode::Fill) KeepExplored(map, beforeThisFile);
-    result.files += load.recognised ? 1 : 0;
-    result.loads.push_back(load);
+    result.Files += load.Recognised ? 1 : 0;
+    result.Loads.push_back(load);
     if (!load.Read()) break;
   }
   // The portal flags put back count for the links too.
@@ -60,8 +60,8 @@ TMergeResult MergeFiles(TMap& map, const std::vector<std::string>& files, TMerge
     for (int x = kMinCoord; x <= kMaxCoord; ++x, ++i) {
       // Row and column 180 hold bytes of their own, which no location of the
       // world shows.
-      if (cellsAfter[i] != cellsBefore[i] && x < kMaxCoord && y < kMaxCoord) ++result.locations;
-      result.lines += static_cast<int>(map.Lines(x, y).size() - linesBefore[i]);
+      if (cellsAfter[i] != cellsBefore[i] && x < kMaxCoord && y < kMaxCoord) ++result.Locations;
+      result.Lines += static_cast<int>(map.Lines(x, y).size() - linesBefore[i]);
     }
   }
   return result;

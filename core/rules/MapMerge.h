@@ -14,10 +14,10 @@ enum class TMergeMode {
 };
 
 struct TMergeResult {
-  std::vector<TLoadResult> loads;  // one per file read or tried, in order
-  int files = 0;                   // files taken in, whole or in part
-  int locations = 0;               // locations of the world whose attributes changed
-  int lines = 0;                   // description lines added
+  std::vector<TLoadResult> Loads;  // one per file read or tried, in order
+  int Files = 0;                   // files taken in, whole or in part
+  int Locations = 0;               // locations of the world whose attributes changed
+  int Lines = 0;                   // description lines added
 };
 
 // Lays map files (and game map text files) over the map in the order given.

@@ -66,8 +66,8 @@ TEST(FileLayer, OnlyRegularFilesAreOpenedForReading) {
   for (const Case& c : cases) {
     Utf8 error;
     const std::unique_ptr<TReadFile> file = LocalFileSystem().OpenRead(c.path, error);
-    EXPECT_EQ(file != nullptr, c.message.empty()) << c.path;
-    EXPECT_EQ(Bytes(error), c.message) << c.path;
+    EXPECT_EQ(file != nullptr, c.Message.empty()) << c.path;
+    EXPECT_EQ(Bytes(error), c.Message) << c.path;
   }
 }
 
@@ -80,20 +80,20 @@ TEST(FileLayer, EveryReaderRefusesAFifoAndADevice) {
     const std::string message = "Cannot open file \"" + path + "\". Not a regular file";
     TMap map;
     const TMapLoadResult r = OverlayMapFile(map, path);
-    EXPECT_FALSE(r.opened) << path;
-    EXPECT_EQ(Bytes(r.message), message);
+    EXPECT_FALSE(r.Opened) << path;
+    EXPECT_EQ(Bytes(r.Message), message);
     EXPECT_FALSE(r.MapFile);
     const TWholeMapLoadResult whole = ReadWholeMap(path);
-    EXPECT_FALSE(whole.recognised) << path;
+    EXPECT_FALSE(whole.Recognised) << path;
     EXPECT_FALSE(whole.Map);
     EXPECT_FALSE(whole.MapFile);
-    EXPECT_EQ(Bytes(whole.message), message);
-    EXPECT_EQ(Bytes(ImportGameMap(map, path).message), message);
+    EXPECT_EQ(Bytes(whole.Message), message);
+    EXPECT_EQ(Bytes(ImportGameMap(map, path).Message), message);
     TSettings settings;
     TViewState view;
     const TConfigResult config = TConfig().LoadFromFile(path, settings, view);
-    EXPECT_FALSE(config.ok);
-    EXPECT_EQ(Bytes(config.message), message);
+    EXPECT_FALSE(config.Ok);
+    EXPECT_EQ(Bytes(config.Message), message);
   }
 }
 
@@ -109,8 +109,8 @@ TEST(FileLayer, AReadErrorWithoutAMessageIsStillReported) {
     }
   } fs;
   const TWholeMapLoadResult r = ReadWholeMap("disk.rqm", fs);
-  EXPECT_TRUE(r.readFailed);
-  EXPECT_EQ(Bytes(r.message), "Read error on file \"disk.rqm\"");
+  EXPECT_TRUE(r.ReadFailed);
+  EXPECT_EQ(Bytes(r.Message), "Read error on file \"disk.rqm\"");
   EXPECT_FALSE(r.Map) << "no map in place of the current one";
   EXPECT_FALSE(r.MapFile);
 }
@@ -158,7 +158,7 @@ TEST(FileLayer, SaveWritesThroughLinks) {
   map.SetUnexplored(1, 1, false);
   for (const Case& c : cases) {
     const TMapSaveResult r = SaveMapFile(map, c.link);
-    EXPECT_TRUE(r.saved) << c.name << ": " << Bytes(r.message);
+    EXPECT_TRUE(r.Saved) << c.name << ": " << Bytes(r.Message);
     EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << c.name;
     EXPECT_EQ(ReadAll(c.target).substr(0, 4), "RQM\x01") << c.name;
     EXPECT_EQ(r.MapFile, c.link) << c.name << ": the name the user knows";
@@ -173,9 +173,9 @@ TEST(FileLayer, SaveWritesThroughLinks) {
   std::filesystem::create_symlink("loop2", dir / "loop1");
   std::filesystem::create_symlink("loop1", dir / "loop2");
   const TMapSaveResult r = SaveMapFile(map, dir / "loop1");
-  EXPECT_FALSE(r.saved);
-  EXPECT_NE(Bytes(r.message).find("Too many levels of symbolic links"), std::string::npos)
-      << Bytes(r.message);
+  EXPECT_FALSE(r.Saved);
+  EXPECT_NE(Bytes(r.Message).find("Too many levels of symbolic links"), std::string::npos)
+      << Bytes(r.Message);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop1"));
   EXPECT_TRUE(r.MapFile.empty());
 }
@@ -190,8 +190,8 @@ TEST(FileLayer, SaveDoesNotReplaceAFileTheUserMayNotWrite) {
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   TMap map;
   const TMapSaveResult r = SaveMapFile(map, path);
-  EXPECT_FALSE(r.saved);
-  EXPECT_EQ(Bytes(r.message), "Cannot create file \"" + path + "\". Permission denied");
+  EXPECT_FALSE(r.Saved);
+  EXPECT_EQ(Bytes(r.Message), "Cannot create file \"" + path + "\". Permission denied");
   EXPECT_EQ(ReadAll(path), "a map I keep");
   EXPECT_TRUE(r.MapFile.empty());
   EXPECT_EQ(dir.EntryCount(), 1);

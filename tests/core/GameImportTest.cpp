@@ -42,7 +42,7 @@ TEST_F(GameImportTest, FixtureAppliesEveryKey) {
   map->SetMark(3, -4, 1);
   map->SetBuildings(7, 8, true);
   const TMapLoadResult r = ImportGameMap(*map, VR_FIXTURES "/game_map.txt");
-  ASSERT_TRUE(r.message.empty()) << Bytes(r.message);
+  ASSERT_TRUE(r.Message.empty()) << Bytes(r.Message);
   EXPECT_TRUE(r.Unsaved);
   EXPECT_FALSE(r.MapFile) << "an imported map is in no map file";
 
@@ -150,7 +150,7 @@ TEST_F(GameImportTest, ValuesAreTakenFromFixedPositions) {
     map->SetRadiation(1, 1, 33);
     map->SetTerrain(1, 1, 2);
     const TLoadResult r = Import(std::string("#BEGIN 1 1\n") + c.line + "\n");
-    EXPECT_TRUE(r.message.empty()) << c.line << ": " << Bytes(r.message);
+    EXPECT_TRUE(r.Message.empty()) << c.line << ": " << Bytes(r.Message);
     EXPECT_EQ(c.get(*map), c.expected) << c.line;
   }
 }
@@ -179,8 +179,8 @@ TEST_F(GameImportTest, AnErrorStopsAtItsLineAndKeepsWhatWasApplied) {
     map->Clear();
     const TLoadResult r = Import(std::string("#BEGIN 2 2\nportal 1\nc [5/6]\n") + c.text +
                                  "\nmine 1\n#BEGIN 9 9\nTerrain 1\n");
-    EXPECT_TRUE(r.opened) << c.text;
-    EXPECT_EQ(Bytes(r.message), c.message) << c.text;
+    EXPECT_TRUE(r.Opened) << c.text;
+    EXPECT_EQ(Bytes(r.Message), c.Message) << c.text;
     EXPECT_TRUE(map->HasPortal(2, 2)) << c.text;
     EXPECT_FALSE(map->HasMine(2, 2)) << c.text;
     EXPECT_TRUE(map->IsUnexplored(9, 9)) << c.text;
@@ -206,29 +206,29 @@ TEST_F(GameImportTest, HeadersAndDescriptions) {
 }
 
 TEST_F(GameImportTest, ZeroBytesAreDroppedSoTheMapCanBeSaved) {
-  EXPECT_TRUE(Import(std::string("#BEGIN 1 2\nc a\0b\nc \0\n", 20)).message.empty());
+  EXPECT_TRUE(Import(std::string("#BEGIN 1 2\nc a\0b\nc \0\n", 20)).Message.empty());
   EXPECT_EQ(map->Lines(1, 2), (Texts{"ab"}));
-  EXPECT_TRUE(SaveMapFile(*map, dir / "saved.rqm").saved);
+  EXPECT_TRUE(SaveMapFile(*map, dir / "saved.rqm").Saved);
 }
 
 TEST_F(GameImportTest, ManyLinesForOneLocationStayFast) {
   std::string text = "#BEGIN 0 0\n";
   for (int i = 0; i < 60000; ++i) text += "c line " + std::to_string(i % 30000) + "\n";
-  EXPECT_TRUE(Import(text).message.empty());
+  EXPECT_TRUE(Import(text).Message.empty());
   EXPECT_EQ(map->Lines(0, 0).size(), 30000u);
   EXPECT_EQ(map->Lines(0, 0)[29999], "line 29999");
 }
 
 TEST_F(GameImportTest, AFileWithoutAHeaderAppliesNothing) {
   const TMapLoadResult r = Import("Terrain 2\nc words\n");
-  EXPECT_TRUE(r.message.empty());
+  EXPECT_TRUE(r.Message.empty());
   EXPECT_FALSE(r.Unsaved);
   EXPECT_TRUE(IsEmpty(*map));
 }
 
 TEST_F(GameImportTest, MissingFileIsNotOpened) {
   const TMapLoadResult r = ImportGameMap(*map, dir / "none.txt");
-  EXPECT_FALSE(r.opened);
+  EXPECT_FALSE(r.Opened);
   EXPECT_FALSE(r.Unsaved);
   EXPECT_TRUE(IsEmpty(*map));
 }

@@ -55,7 +55,7 @@ class MapFileTest : public ::testing::Test {
 
 TEST_F(MapFileTest, EmptyMapIsTwentyBytes) {
   const TMapSaveResult r = SaveMapFile(*map, dir / "e.rqm");
-  ASSERT_TRUE(r.saved) << Bytes(r.message);
+  ASSERT_TRUE(r.Saved) << Bytes(r.Message);
   EXPECT_EQ(ReadAll(dir / "e.rqm"), "RQM\x01" + kEmptySection + kEmptySection);
   EXPECT_EQ(r.MapFile, dir / "e.rqm");
 }
@@ -64,7 +64,7 @@ TEST_F(MapFileTest, SingleCellExample) {
   map->SetUnexplored(-180, -179, false);
   map->SetTerrain(-180, -179, 3);
   map->SetDanger(-180, -179, 2);
-  ASSERT_TRUE(SaveMapFile(*map, dir / "one.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "one.rqm").Saved);
   const std::string expected = "RQM\x01" + Raw({0x01, 0x69, 0x83, 0x00, 0x20, 0x7F, 0xFF, 0x7F,
                                                   0xFF, 0x7F, 0xFF, 0x7B, 0xAA}) +
                                kEmptySection;
@@ -73,7 +73,7 @@ TEST_F(MapFileTest, SingleCellExample) {
 
 TEST_F(MapFileTest, LineBlockLayout) {
   map->SetLines(-180, -180, {"ab", "c"});
-  ASSERT_TRUE(SaveMapFile(*map, dir / "l.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "l.rqm").Saved);
   const std::string file = ReadAll(dir / "l.rqm");
   const std::string desc = file.substr(4 + kEmptySection.size());
   EXPECT_EQ(desc.substr(0, 9), Raw({0x80, 0x02, 'a', 'b', 0, 'c', 0, 0x7F, 0xFF}));
@@ -82,11 +82,11 @@ TEST_F(MapFileTest, LineBlockLayout) {
 
 TEST_F(MapFileTest, RoundTripKeepsEveryByteAndLine) {
   Fill(*map);
-  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").Saved);
   auto back = std::make_unique<TMap>();
   const TMapLoadResult r = OverlayMapFile(*back, dir / "m.rqm");
-  EXPECT_TRUE(r.opened);
-  EXPECT_TRUE(r.message.empty()) << Bytes(r.message);
+  EXPECT_TRUE(r.Opened);
+  EXPECT_TRUE(r.Message.empty()) << Bytes(r.Message);
   for (int x = -180; x <= 180; ++x) {
     for (int y = -180; y <= 180; ++y) {
       ASSERT_EQ(back->GroundByte(x, y), map->GroundByte(x, y)) << x << "/" << y;
@@ -100,13 +100,13 @@ TEST_F(MapFileTest, RoundTripKeepsEveryByteAndLine) {
   ASSERT_EQ(back->PortalLinks().size(), 1u);
   EXPECT_EQ(back->PortalLinks()[0], (TPortalLink{10, -20, 1, 2}));
   // Saving what was read gives the same file.
-  ASSERT_TRUE(SaveMapFile(*back, dir / "m2.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*back, dir / "m2.rqm").Saved);
   EXPECT_EQ(ReadAll(dir / "m2.rqm"), ReadAll(dir / "m.rqm"));
 }
 
 TEST_F(MapFileTest, LoadOverlaysAndNeverDuplicatesLines) {
   Fill(*map);
-  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").Saved);
   auto target = std::make_unique<TMap>();
   target->SetUnexplored(0, 0, false);  // skipped by the file: kept
   target->SetTerrain(0, 0, 3);
@@ -143,8 +143,8 @@ TEST_F(MapFileTest, LoadedLinesSurviveLaterLoadsEditsAndAClear) {
       original->AddLine(At(i).first, At(i).second, LineAt(i));
       other->AddLine(At(i).first, At(i).second, "other " + LineAt(i + 1));
     }
-    ASSERT_TRUE(SaveMapFile(*original, dir / "first.rqm").saved);
-    ASSERT_TRUE(SaveMapFile(*other, dir / "other.rqm").saved);
+    ASSERT_TRUE(SaveMapFile(*original, dir / "first.rqm").Saved);
+    ASSERT_TRUE(SaveMapFile(*other, dir / "other.rqm").Saved);
 
     auto SameAsOriginal = [&](size_t extra) {
       for (int i = 0; i < count; ++i) {
@@ -155,14 +155,14 @@ TEST_F(MapFileTest, LoadedLinesSurviveLaterLoadsEditsAndAClear) {
       return ::testing::AssertionSuccess();
     };
     map->Clear();
-    ASSERT_TRUE(OverlayMapFile(*map, dir / "first.rqm").message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "first.rqm").Message.empty());
     EXPECT_TRUE(SameAsOriginal(0));
-    ASSERT_TRUE(OverlayMapFile(*map, dir / "other.rqm").message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "other.rqm").Message.empty());
     map->AddLine(170, -170, "typed");
     EXPECT_TRUE(SameAsOriginal(1));
     EXPECT_EQ(map->Lines(At(count - 1).first, At(count - 1).second)[1], "other " + LineAt(count));
     map->Clear();
-    ASSERT_TRUE(OverlayMapFile(*map, dir / "first.rqm").message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "first.rqm").Message.empty());
     EXPECT_TRUE(SameAsOriginal(0));
   }
 }
@@ -171,7 +171,7 @@ TEST_F(MapFileTest, RepeatedAndEmptyLinesInOneBlockAreDropped) {
   std::string file = "RQM\x01" + kEmptySection + Raw({0x80, 0x04}) + std::string("a\0b\0\0a\0", 7) +
                      Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
   WriteAll(dir / "d.rqm", file);
-  EXPECT_TRUE(OverlayMapFile(*map, dir / "d.rqm").message.empty());
+  EXPECT_TRUE(OverlayMapFile(*map, dir / "d.rqm").Message.empty());
   EXPECT_EQ(map->Lines(-180, -180), (Texts{"a", "b"}));
 }
 
@@ -202,7 +202,7 @@ TEST_F(MapFileTest, BlocksGiveListsThatCanBeEdited) {
     file += Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
     WriteAll(dir / "b.rqm", file);
     map->Clear();
-    ASSERT_TRUE(OverlayMapFile(*map, dir / "b.rqm").message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "b.rqm").Message.empty());
     const TLines& lines = map->Lines(-180, -180);
     EXPECT_EQ(lines, Texts(c.expected.begin(), c.expected.end()));
     if (!c.expected.empty()) {
@@ -217,9 +217,9 @@ TEST_F(MapFileTest, BlocksGiveListsThatCanBeEdited) {
     }
     EXPECT_EQ(lines, Texts(grown.begin(), grown.end()));
     // Saved and read back: the same list.
-    ASSERT_TRUE(SaveMapFile(*map, dir / "b2.rqm").saved);
+    ASSERT_TRUE(SaveMapFile(*map, dir / "b2.rqm").Saved);
     auto back = std::make_unique<TMap>();
-    ASSERT_TRUE(OverlayMapFile(*back, dir / "b2.rqm").message.empty());
+    ASSERT_TRUE(OverlayMapFile(*back, dir / "b2.rqm").Message.empty());
     EXPECT_EQ(back->Lines(-180, -180), lines);
     back->SetLines(-180, -180, {"only"});
     EXPECT_EQ(back->Lines(-180, -180), (Texts{"only"}));
@@ -244,10 +244,10 @@ TEST_F(MapFileTest, LinksReadWhileLoadingAreTheTableOfTheMap) {
   for (int i = 0; i < 50; ++i) many += "[" + std::to_string(i % 40) + "/7]";
   map->AddLine(-2, -2, many);
   map->BuildPortalLinks();
-  ASSERT_TRUE(SaveMapFile(*map, dir / "links.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "links.rqm").Saved);
 
   auto loaded = std::make_unique<TMap>();
-  ASSERT_TRUE(OverlayMapFile(*loaded, dir / "links.rqm").message.empty());
+  ASSERT_TRUE(OverlayMapFile(*loaded, dir / "links.rqm").Message.empty());
   const std::vector<TPortalLink> gathered = loaded->PortalLinks();
   loaded->BuildPortalLinks();
   EXPECT_EQ(gathered, loaded->PortalLinks());
@@ -261,7 +261,7 @@ TEST_F(MapFileTest, BigBlockOfDuplicatesIsDeduplicated) {
   file += Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7D, 0x13});
   WriteAll(dir / "big.rqm", file);
   map->SetLines(-180, -180, {"5"});
-  EXPECT_TRUE(OverlayMapFile(*map, dir / "big.rqm").message.empty());
+  EXPECT_TRUE(OverlayMapFile(*map, dir / "big.rqm").Message.empty());
   ASSERT_EQ(map->Lines(-180, -180).size(), 100u);
   EXPECT_EQ(map->Lines(-180, -180)[0], "5");
   EXPECT_EQ(map->Lines(-180, -180)[1], "0");
@@ -274,7 +274,7 @@ TEST_F(MapFileTest, Version0LoadsAllCellsAndNoDescriptions) {
   map->SetUnexplored(100, 100, false);
   map->SetLines(1, 1, {"kept"});
   const TMapLoadResult r = OverlayMapFile(*map, dir / "v0.rqm");
-  EXPECT_TRUE(r.message.empty());
+  EXPECT_TRUE(r.Message.empty());
   EXPECT_TRUE(map->IsUnexplored(100, 100)) << "version 0 replaces every cell";
   EXPECT_FALSE(map->IsUnexplored(-180, -179));
   EXPECT_EQ(map->GetTerrain(-180, -179), 1u);
@@ -288,7 +288,7 @@ TEST_F(MapFileTest, Version0CutInsideARecordKeepsItsBytes) {
   // The second record of the walk, -179/-180, ends after its second byte.
   WriteAll(dir / "v0.rqm", std::string("RQM\0", 4) + Raw({0x00, 0x00, 0x00, 0x83, 0x05}));
   map->SetDanger(-179, -180, 9);
-  EXPECT_EQ(Bytes(OverlayMapFile(*map, dir / "v0.rqm").message), Eof(dir / "v0.rqm"));
+  EXPECT_EQ(Bytes(OverlayMapFile(*map, dir / "v0.rqm").Message), Eof(dir / "v0.rqm"));
   EXPECT_EQ(map->GroundByte(-179, -180), 0x83);
   EXPECT_EQ(map->SecondByte(-179, -180), 0x05);
   EXPECT_EQ(map->GetDanger(-179, -180), 9u) << "the third byte was never read";
@@ -296,7 +296,7 @@ TEST_F(MapFileTest, Version0CutInsideARecordKeepsItsBytes) {
 
 TEST_F(MapFileTest, FileCutOffKeepsWhatWasRead) {
   Fill(*map);
-  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").Saved);
   const std::string whole = ReadAll(dir / "m.rqm");
   const size_t firstLine = whole.find("портал");  // the walk meets 10/-20 first
   const size_t secondLine = whole.find("second");
@@ -324,8 +324,8 @@ TEST_F(MapFileTest, FileCutOffKeepsWhatWasRead) {
     WriteAll(dir / "cut.rqm", whole.substr(0, c.length));
     auto m = std::make_unique<TMap>();
     const TMapLoadResult r = OverlayMapFile(*m, dir / "cut.rqm");
-    EXPECT_TRUE(r.opened) << c.name;
-    EXPECT_EQ(Bytes(r.message), Eof(dir / "cut.rqm")) << c.name;
+    EXPECT_TRUE(r.Opened) << c.name;
+    EXPECT_EQ(Bytes(r.Message), Eof(dir / "cut.rqm")) << c.name;
     EXPECT_EQ(r.MapFile, dir / "cut.rqm") << c.name;
     EXPECT_EQ(!m->IsUnexplored(-180, -180), c.firstCell) << c.name;
     EXPECT_EQ(!m->IsUnexplored(10, -20), c.portalCell) << c.name;
@@ -341,7 +341,7 @@ TEST_F(MapFileTest, ZeroAndOverlongSkipCountsAreHarmless) {
                                              0x7F, 0xFF, 0x7F, 0xFF}) +
                            Raw({0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF});
   WriteAll(dir / "z.rqm", file);
-  EXPECT_TRUE(OverlayMapFile(*map, dir / "z.rqm").message.empty());
+  EXPECT_TRUE(OverlayMapFile(*map, dir / "z.rqm").Message.empty());
   EXPECT_EQ(map->GroundByte(-180, -180), 0x81);
   EXPECT_EQ(map->ThirdByte(-180, -180), 0x02);
 }
@@ -352,10 +352,10 @@ TEST_F(MapFileTest, ZeroAndOverlongSkipCountsAreHarmless) {
 // for the lines kept, not for the padding read.
 TEST_F(MapFileTest, ZeroPaddedFileEndsEarlyAndKeepsWhatItHeld) {
   Fill(*map);
-  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "m.rqm").Saved);
   const std::string whole = ReadAll(dir / "m.rqm");
   for (const auto& [x, y] : {std::pair{10, -20}, {-5, 7}, {180, 180}}) map->ClearLines(x, y);
-  ASSERT_TRUE(SaveMapFile(*map, dir / "cells.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "cells.rqm").Saved);
   const size_t descriptions = ReadAll(dir / "cells.rqm").size() - kEmptySection.size();
   const size_t afterSecondCell = whole.find("unexplored but described") + 25;
   const size_t insideSecond = whole.find("second") + 3;
@@ -386,8 +386,8 @@ TEST_F(MapFileTest, ZeroPaddedFileEndsEarlyAndKeepsWhatItHeld) {
       test::TFaultyFileSystem fs;
       fs.FailRead(0, piece);
       const TMapLoadResult r = OverlayMapFile(*m, dir / "padded.rqm", fs);
-      EXPECT_EQ(Bytes(r.message), Eof(dir / "padded.rqm"));
-      EXPECT_FALSE(r.readFailed);
+      EXPECT_EQ(Bytes(r.Message), Eof(dir / "padded.rqm"));
+      EXPECT_FALSE(r.ReadFailed);
       EXPECT_EQ(r.MapFile, dir / "padded.rqm");
       EXPECT_EQ(m->IsUnexplored(-180, -180), c.name == "in place of the cell section");
       EXPECT_EQ(m->IsUnexplored(10, -20), !c.cells);
@@ -433,14 +433,14 @@ TEST_F(MapFileTest, LongLinesAreReadWholeInAboutTheirOwnMemory) {
       source->SetPortal(x, 0, true);
       source->SetLines(x, 0, lines);
     }
-    ASSERT_TRUE(SaveMapFile(*source, dir / "long.rqm").saved);
+    ASSERT_TRUE(SaveMapFile(*source, dir / "long.rqm").Saved);
     for (const size_t piece : {size_t{0}, size_t{61}, size_t{4093}}) {
       SCOPED_TRACE(c.name + ", read in pieces of " + std::to_string(piece));
       auto m = std::make_unique<TMap>();
       test::TFaultyFileSystem fs;
       fs.FailRead(0, piece);
       const TLoadResult r = OverlayMapFile(*m, dir / "long.rqm", fs);
-      EXPECT_TRUE(r.message.empty()) << Bytes(r.message);
+      EXPECT_TRUE(r.Message.empty()) << Bytes(r.Message);
       for (const auto& [x, lines] : c.expected) EXPECT_EQ(m->Lines(x, 0), lines) << x;
       EXPECT_EQ(m->PortalLinks().size(), c.name == "a portal's" ? 1u : 0u);
       // And the records between the lines, and the end of the first room,
@@ -473,9 +473,9 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
   for (const Case& c : cases) {
     auto m = std::make_unique<TMap>();
     const TMapLoadResult r = OverlayMapFile(*m, dir / c.file);
-    EXPECT_EQ(Bytes(r.message), c.message) << c.file;
-    EXPECT_EQ(r.opened, c.file != "missing.rqm") << c.file;
-    EXPECT_EQ(r.recognised, c.recognised) << c.file;
+    EXPECT_EQ(Bytes(r.Message), c.Message) << c.file;
+    EXPECT_EQ(r.Opened, c.file != "missing.rqm") << c.file;
+    EXPECT_EQ(r.Recognised, c.Recognised) << c.file;
     EXPECT_EQ(r.MapFile, c.nameChanges ? std::optional(dir / c.file) : std::nullopt) << c.file;
     EXPECT_EQ(r.Unsaved, c.unsaved) << c.file;
     EXPECT_EQ(m->GetTerrain(3, 4), c.file == "game.rqm" ? 2u : 0u) << c.file;
@@ -501,9 +501,9 @@ TEST_F(MapFileTest, LoadOverLinesAndPortalsGivesTheLinksOfTheWholeMap) {
   Portal(*other, 5, 5, "[50/50]");
   other->AddLine(1, 1, "and [11/11]");  // not stored as a cell: 1/1 stays a portal
   other->AddLine(6, 6, "[60/60]");      // never a portal
-  ASSERT_TRUE(SaveMapFile(*other, dir / "other.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*other, dir / "other.rqm").Saved);
 
-  ASSERT_TRUE(OverlayMapFile(*map, dir / "other.rqm").message.empty());
+  ASSERT_TRUE(OverlayMapFile(*map, dir / "other.rqm").Message.empty());
   const std::vector<TPortalLink> expected = {
       {1, 1, 10, 10}, {1, 1, 11, 11}, {2, 2, 20, 20}, {3, 3, 30, 30}, {5, 5, 50, 50}};
   EXPECT_EQ(map->PortalLinks(), expected);
@@ -522,7 +522,7 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
   other->SetUnexplored(-3, 4, false);
   other->SetPortal(-3, 4, true);
   other->SetLines(-3, 4, {"to [9/9]"});
-  ASSERT_TRUE(SaveMapFile(*other, dir / "other.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*other, dir / "other.rqm").Saved);
   const std::string whole = ReadAll(dir / "other.rqm");
   WriteAll(dir / "cut.rqm", whole.substr(0, whole.size() - 1));
   WriteAll(dir / "empty.rqm", "");
@@ -586,8 +586,8 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
     TWholeMapLoadResult r = ReadWholeMap(c.file, fs);
     EXPECT_EQ(r.Map != nullptr, c.replaced);
     if (r.Map) map->Swap(*r.Map);  // as the load command takes it
-    EXPECT_EQ(Bytes(r.message), c.message);
-    EXPECT_EQ(r.recognised, c.replaced);
+    EXPECT_EQ(Bytes(r.Message), c.Message);
+    EXPECT_EQ(r.Recognised, c.replaced);
     EXPECT_EQ(r.Read(), c.failReadAt == 0 && c.file != "/proc/self/mem" &&
                             c.file != dir / "missing.rqm");
     EXPECT_EQ(r.MapFile.value_or("previous.rqm"), c.fileName);
@@ -601,7 +601,7 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
     EXPECT_EQ(map->IsUnexplored(5, 5), !(c.replaced && c.file == dir / "game.txt"));
     // The map that took the other's place is a whole map: it saves and edits.
     map->AddLine(0, 0, "typed");
-    EXPECT_TRUE(SaveMapFile(*map, dir / "after.rqm").saved);
+    EXPECT_TRUE(SaveMapFile(*map, dir / "after.rqm").Saved);
   }
 }
 
@@ -613,12 +613,12 @@ TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
   auto cellsOnly = std::make_unique<TMap>();
   cellsOnly->SetUnexplored(-3, 4, false);
   cellsOnly->SetPortal(-3, 4, true);
-  ASSERT_TRUE(SaveMapFile(*cellsOnly, dir / "cells.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*cellsOnly, dir / "cells.rqm").Saved);
   // The same cells and a portal line: the file's first read can be made to
   // end exactly where its cell section does.
   const size_t cellsEnd = ReadAll(dir / "cells.rqm").size() - kEmptySection.size();
   cellsOnly->SetLines(-3, 4, {"to [9/9]"});
-  ASSERT_TRUE(SaveMapFile(*cellsOnly, dir / "other.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*cellsOnly, dir / "other.rqm").Saved);
   WriteAll(dir / "game.txt", "#BEGIN -3 4\nportal 1\nc to [8/8]\n#BEGIN 5 5\nTerrain 1\n");
   WriteAll(dir / "short.rqm", "RQ");
   struct Case {
@@ -653,10 +653,10 @@ TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
     test::TFaultyFileSystem fs;
     fs.FailRead(c.failReadAt, c.readPiece);
     const TMapLoadResult r = OverlayMapFile(*m, c.file, fs);
-    EXPECT_EQ(Bytes(r.message), c.message);
-    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(Bytes(r.Message), c.Message);
+    EXPECT_TRUE(r.Opened);
     EXPECT_EQ(r.Read(), c.read);
-    EXPECT_EQ(r.readFailed, !c.read);
+    EXPECT_EQ(r.ReadFailed, !c.read);
     EXPECT_EQ(r.MapFile, c.fileNameSet ? std::optional(c.file) : std::nullopt);
     EXPECT_EQ(r.Unsaved, c.unsaved);
     EXPECT_EQ(m->GetTerrain(7, 7), 2u) << "what the file does not store stays";
@@ -676,7 +676,7 @@ TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndTheState) {
   const std::string target = dir / "map.rqm";
   WriteAll(target, "the previous map");
   test::TFaultyFileSystem counter;
-  ASSERT_TRUE(SaveMapFile(*map, dir / "count.rqm", counter).saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "count.rqm", counter).Saved);
   const int writes = counter.writes;
   ASSERT_GT(writes, 5);
   std::remove((dir / "count.rqm").c_str());
@@ -688,8 +688,8 @@ TEST_F(MapFileTest, FailedSaveKeepsTheOldFileAndTheState) {
     else if (step == writes + 2) fs.failClose = true;
     else fs.failRename = true;
     const TMapSaveResult r = SaveMapFile(*map, target, fs);
-    EXPECT_FALSE(r.saved) << step;
-    EXPECT_FALSE(r.message.empty()) << step;
+    EXPECT_FALSE(r.Saved) << step;
+    EXPECT_FALSE(r.Message.empty()) << step;
     EXPECT_EQ(ReadAll(target), "the previous map") << step;
     EXPECT_TRUE(r.MapFile.empty()) << step;
     EXPECT_EQ(dir.EntryCount(), 1) << "temporary file left behind at step " << step;
@@ -730,7 +730,7 @@ TEST_F(MapFileTest, SaveKeepsTheModeOfTheFileItReplaces) {
     const mode_t old = ::umask(c.umask);
     const TSaveResult r = SaveMapFile(*map, c.throughLink ? link : target);
     ::umask(old);
-    ASSERT_TRUE(r.saved) << Bytes(r.message);
+    ASSERT_TRUE(r.Saved) << Bytes(r.Message);
     struct stat st;
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.expected));
@@ -755,8 +755,8 @@ TEST_F(MapFileTest, SaveToImpossiblePlaces) {
   };
   for (const Case& c : cases) {
     const TMapSaveResult r = SaveMapFile(*map, c.name);
-    EXPECT_FALSE(r.saved);
-    EXPECT_EQ(Bytes(r.message), c.message);
+    EXPECT_FALSE(r.Saved);
+    EXPECT_EQ(Bytes(r.Message), c.Message);
     EXPECT_TRUE(r.MapFile.empty());
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
@@ -784,8 +784,8 @@ TEST_F(MapFileTest, WhatTheFormatCannotHoldIsRefused) {
     auto m = std::make_unique<TMap>();
     c.damage(*m);
     const TMapSaveResult r = SaveMapFile(*m, target);
-    EXPECT_FALSE(r.saved) << c.name;
-    EXPECT_EQ(Bytes(r.message), c.message) << c.name;
+    EXPECT_FALSE(r.Saved) << c.name;
+    EXPECT_EQ(Bytes(r.Message), c.Message) << c.name;
     EXPECT_EQ(ReadAll(target), "the previous map") << c.name;
     EXPECT_TRUE(r.MapFile.empty()) << c.name;
   }
@@ -793,9 +793,9 @@ TEST_F(MapFileTest, WhatTheFormatCannotHoldIsRefused) {
 
 TEST_F(MapFileTest, ExactlyTheLimitOfLinesIsWritten) {
   for (int i = 0; i < 32767; ++i) map->AddLine(0, 0, std::to_string(i));
-  ASSERT_TRUE(SaveMapFile(*map, dir / "max.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(*map, dir / "max.rqm").Saved);
   auto back = std::make_unique<TMap>();
-  EXPECT_TRUE(OverlayMapFile(*back, dir / "max.rqm").message.empty());
+  EXPECT_TRUE(OverlayMapFile(*back, dir / "max.rqm").Message.empty());
   EXPECT_EQ(back->Lines(0, 0).size(), 32767u);
 }
 

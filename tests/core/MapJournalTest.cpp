@@ -44,7 +44,7 @@ class MapJournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Fill(base);
-    ASSERT_TRUE(SaveMapFile(base, mapPath).saved);
+    ASSERT_TRUE(SaveMapFile(base, mapPath).Saved);
     identity = TFileIdentity::Of(LocalFileSystem(), mapPath);
     ASSERT_TRUE(identity && identity->Exists);
   }
@@ -62,7 +62,7 @@ class MapJournalTest : public ::testing::Test {
   // A map as the file gives it.
   std::unique_ptr<TMap> Loaded() {
     TWholeMapLoadResult r = ReadWholeMap(mapPath);
-    EXPECT_TRUE(r.message.empty());
+    EXPECT_TRUE(r.Message.empty());
     return r.Map ? std::move(r.Map) : std::make_unique<TMap>();
   }
 
@@ -70,7 +70,7 @@ class MapJournalTest : public ::testing::Test {
   std::string SavedBytes(TMap& m) {
     const std::string path = dir / "compare.rqm";
     std::remove(path.c_str());
-    EXPECT_TRUE(SaveMapFile(m, path).saved);
+    EXPECT_TRUE(SaveMapFile(m, path).Saved);
     return ReadAll(path);
   }
 
@@ -424,14 +424,14 @@ class PreviousFileTest : public ::testing::Test {
 };
 
 TEST_F(PreviousFileTest, ASaveKeepsTheFileItReplacesAsOneGeneration) {
-  ASSERT_TRUE(Save().saved);
+  ASSERT_TRUE(Save().Saved);
   EXPECT_FALSE(std::filesystem::exists(bak)) << "nothing was replaced";
   const std::string first = ReadAll(path);
   struct stat before;
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
   map.SetTerrain(1, 1, 2);
-  ASSERT_TRUE(Save().saved);
+  ASSERT_TRUE(Save().Saved);
   EXPECT_EQ(ReadAll(bak), first);
   struct stat kept;
   ASSERT_EQ(::stat(bak.c_str(), &kept), 0);
@@ -439,7 +439,7 @@ TEST_F(PreviousFileTest, ASaveKeepsTheFileItReplacesAsOneGeneration) {
   const std::string second = ReadAll(path);
 
   map.SetTerrain(1, 1, 3);
-  ASSERT_TRUE(Save().saved);
+  ASSERT_TRUE(Save().Saved);
   EXPECT_EQ(ReadAll(bak), second) << "one generation";
   EXPECT_EQ(dir.EntryCount(), 2);
 }
@@ -450,7 +450,7 @@ TEST_F(PreviousFileTest, AFailedSaveLeavesBothAsTheyWere) {
   WriteAll(path, "the map");
   WriteAll(bak, "the previous map");
   test::TFaultyFileSystem counter;
-  ASSERT_TRUE(Save(counter).saved);
+  ASSERT_TRUE(Save(counter).Saved);
   const int writes = counter.writes;
   for (int step = 1; step <= writes + 3; ++step) {
     WriteAll(path, "the map");
@@ -460,7 +460,7 @@ TEST_F(PreviousFileTest, AFailedSaveLeavesBothAsTheyWere) {
     else if (step == writes + 1) fs.failFlush = true;
     else if (step == writes + 2) fs.failClose = true;
     else fs.failRename = true;
-    EXPECT_FALSE(Save(fs).saved) << step;
+    EXPECT_FALSE(Save(fs).Saved) << step;
     EXPECT_EQ(ReadAll(path), "the map") << step;
     EXPECT_EQ(ReadAll(bak), "the previous map") << step;
     EXPECT_EQ(dir.EntryCount(), 2) << step;
@@ -472,7 +472,7 @@ TEST_F(PreviousFileTest, WithoutHardLinksThePreviousFileIsRenamed) {
   WriteAll(path, "the map");
   test::TFaultyFileSystem fs;
   fs.failLink = true;
-  ASSERT_TRUE(Save(fs).saved);
+  ASSERT_TRUE(Save(fs).Saved);
   EXPECT_EQ(ReadAll(bak), "the map");
   EXPECT_EQ(ReadAll(path).substr(0, 4), "RQM\x01");
   EXPECT_EQ(dir.EntryCount(), 2);
@@ -520,7 +520,7 @@ TEST_F(PreviousFileTest, LeftoversOfDeadSavesOfTheMapAreRemovedAndNothingElse) {
   std::filesystem::remove(dir / "link.rqm");
   for (const Case& c : cases) std::filesystem::remove(dir / c.name);
 
-  ASSERT_TRUE(Save().saved);
+  ASSERT_TRUE(Save().Saved);
   EXPECT_FALSE(std::filesystem::exists(SavingName(path))) << "a save leaves nothing behind";
   EXPECT_EQ(SavingName(path), path + ".saving-" + own);
 }

@@ -181,10 +181,10 @@ TEST(MapLoadReferenceTest, RandomFilesGiveWhatThePlainReadingGives) {
     fs.Put("r.rqm", file);
     TMap map;
     if (overMap) {
-      ASSERT_TRUE(OverlayMapFile(map, "first.rqm", fs).message.empty());
+      ASSERT_TRUE(OverlayMapFile(map, "first.rqm", fs).Message.empty());
     }
     const TLoadResult r = OverlayMapFile(map, "r.rqm", fs);
-    EXPECT_EQ(r.message.empty(), want.complete) << reinterpret_cast<const char*>(r.message.c_str());
+    EXPECT_EQ(r.Message.empty(), want.complete) << reinterpret_cast<const char*>(r.Message.c_str());
     EXPECT_TRUE(SameAsReference(map, want));
   }
 }
@@ -233,7 +233,7 @@ TEST(MapLoadReferenceTest, ZeroRunsAndLongLinesGiveWhatThePlainReadingGives) {
       fs.Put("z.rqm", c.file);
       TMap map;
       const TLoadResult r = OverlayMapFile(map, "z.rqm", fs);
-      EXPECT_EQ(r.message.empty(), want.complete) << reinterpret_cast<const char*>(r.message.c_str());
+      EXPECT_EQ(r.Message.empty(), want.complete) << reinterpret_cast<const char*>(r.Message.c_str());
       EXPECT_TRUE(SameAsReference(map, want));
     }
   }
@@ -279,8 +279,8 @@ TEST(MapLoadReferenceTest, CutOffFilesKeepWhatWasRead) {
       TMemoryFileSystem fs;
       fs.Put("cut.rqm", c.file);
       const TMapLoadResult r = OverlayMapFile(map, "cut.rqm", fs);
-      EXPECT_TRUE(r.opened);
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.message.c_str())), "Read beyond end of file \"cut.rqm\"");
+      EXPECT_TRUE(r.Opened);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.Message.c_str())), "Read beyond end of file \"cut.rqm\"");
       EXPECT_EQ(r.MapFile, "cut.rqm");
       const TReference want = ReadSimply(c.file, base);
       EXPECT_FALSE(want.complete);

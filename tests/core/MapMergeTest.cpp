@@ -20,7 +20,7 @@ void Cell(TMap& m, int x, int y, int terrain) {
 }
 
 std::string Save(TMap& m, const std::string& path) {
-  EXPECT_TRUE(SaveMapFile(m, path).saved);
+  EXPECT_TRUE(SaveMapFile(m, path).Saved);
   return path;
 }
 
@@ -95,10 +95,10 @@ TEST(MapMerge, OverlayReplacesAndFillKeepsWhatTheMapKnows) {
     EXPECT_EQ(map->IsUnexplored(4, 4) ? 0u : map->GetTerrain(4, 4), c.terrain44);
     EXPECT_EQ(map->Lines(1, 1), c.lines11);
     EXPECT_EQ(map->PortalLinks().size(), c.links) << "the links follow the portal flags kept";
-    EXPECT_EQ(r.files, c.files_);
-    EXPECT_EQ(r.locations, c.locations);
-    EXPECT_EQ(r.lines, c.lines);
-    EXPECT_EQ(r.loads.size(), c.files.front() == "missing.rqm" ? 1u : c.files.size());
+    EXPECT_EQ(r.Files, c.files_);
+    EXPECT_EQ(r.Locations, c.locations);
+    EXPECT_EQ(r.Lines, c.lines);
+    EXPECT_EQ(r.Loads.size(), c.files.front() == "missing.rqm" ? 1u : c.files.size());
     EXPECT_EQ(SavedBytes(*map, dir / "after.rqm") != before, c.locations + c.lines > 0)
         << "the counts tell whether the map changed";
   }
@@ -115,11 +115,11 @@ TEST(MapMerge, NothingNewLeavesTheMapAsItWas) {
   const std::string before = test::ReadAll(dir / "mine.rqm");
   for (const TMergeMode mode : {TMergeMode::Overlay, TMergeMode::Fill}) {
     const TMergeResult r = MergeFiles(map, {dir / "mine.rqm", dir / "junk.rqm"}, mode);
-    EXPECT_EQ(r.files, 1);
-    EXPECT_EQ(r.locations, 0);
-    EXPECT_EQ(r.lines, 0);
-    ASSERT_EQ(r.loads.size(), 2u);
-    EXPECT_FALSE(r.loads[1].message.empty()) << "no known format";
+    EXPECT_EQ(r.Files, 1);
+    EXPECT_EQ(r.Locations, 0);
+    EXPECT_EQ(r.Lines, 0);
+    ASSERT_EQ(r.Loads.size(), 2u);
+    EXPECT_FALSE(r.Loads[1].Message.empty()) << "no known format";
     EXPECT_EQ(SavedBytes(map, dir / "after.rqm"), before);
   }
 }

@@ -30,7 +30,7 @@ class TConfigTest : public ::testing::Test {
 TEST_F(TConfigTest, DefaultsAreWrittenByteForByte) {
   view.CurrentX = -5;
   view.MarkerY = 180;
-  ASSERT_TRUE(config.SaveToFile(dir / "config.cfg", settings, view).saved);
+  ASSERT_TRUE(config.SaveToFile(dir / "config.cfg", settings, view).Saved);
   EXPECT_EQ(ReadAll(dir / "config.cfg"),
             "Version=1.11\r\nFileName=/home/player/map.rqm\r\nCurrentX=-5\r\nCurrentY=0\r\n"
             "MarkerX=0\r\nMarkerY=180\r\nScale=20\r\nDanger=7\r\nColorRiver=7391360\r\n"
@@ -58,10 +58,10 @@ TEST_F(TConfigTest, RoundTripRestoresEveryStoredValue) {
   out.ShowGrid = false;
   out.ShowRoad = false;
   const TViewState outView{.CurrentX = 12, .CurrentY = -180, .MarkerX = 180, .MarkerY = -7};
-  ASSERT_TRUE(config.SaveToFile(dir / "config.cfg", out, outView).saved);
+  ASSERT_TRUE(config.SaveToFile(dir / "config.cfg", out, outView).Saved);
   const TConfigResult r = config.LoadFromFile(dir / "config.cfg", settings, view);
-  EXPECT_TRUE(r.ok);
-  EXPECT_TRUE(r.message.empty());
+  EXPECT_TRUE(r.Ok);
+  EXPECT_TRUE(r.Message.empty());
   EXPECT_EQ(settings.FileName, out.FileName);
   EXPECT_EQ(settings.Scale, 35);
   EXPECT_EQ(settings.Danger, 11);
@@ -84,7 +84,7 @@ TEST_F(TConfigTest, KeysInAnyOrderWithJunkAndLastOneWins) {
   const TConfigResult r = Load(
       "ShowGrid=0\nunknown=5\n\nno equals sign\n scale=30\nscale=30\n Scale=30\n"
       "Scale=25\r\nDanger=3\nScale=30\nVersion=9\n=\nColorGrid=-1\r\n");
-  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.Ok);
   EXPECT_FALSE(settings.ShowGrid);
   EXPECT_EQ(settings.Scale, 30);
   EXPECT_EQ(settings.Danger, 3);
@@ -115,15 +115,15 @@ TEST_F(TConfigTest, ValuesAreCutToTheirWidth) {
   for (const Case& c : cases) {
     SetDefaultSettings(settings);
     const TConfigResult r = Load(c.line + "\r\n");
-    EXPECT_TRUE(r.ok) << c.line << ": " << Bytes(r.message);
+    EXPECT_TRUE(r.Ok) << c.line << ": " << Bytes(r.Message);
     EXPECT_EQ(c.get(*this), c.expected) << c.line;
   }
 }
 
 TEST_F(TConfigTest, LastLineWithoutALineBreakCounts) {
-  EXPECT_TRUE(Load("Danger=3\r\nScale=25").ok);
+  EXPECT_TRUE(Load("Danger=3\r\nScale=25").Ok);
   EXPECT_EQ(settings.Scale, 25);
-  EXPECT_TRUE(Load("Scale=30\r").ok);
+  EXPECT_TRUE(Load("Scale=30\r").Ok);
   EXPECT_EQ(settings.Scale, 30);
 }
 
@@ -158,8 +158,8 @@ TEST_F(TConfigTest, BadIntegerStopsReadingThere) {
         "Version=1.11\r\nFileName=/maps/a.rqm\r\nCurrentX=1\r\nCurrentY=2\r\nMarkerX=3\r\n"
         "MarkerY=4\r\nScale=30\r\nDanger=9\r\nColorRiver=" +
         c.value + "\r\nColorDesert=5\r\nShowGrid=0\r\n");
-    EXPECT_FALSE(r.ok) << c.value;
-    EXPECT_EQ(Bytes(r.message), c.message);
+    EXPECT_FALSE(r.Ok) << c.value;
+    EXPECT_EQ(Bytes(r.Message), c.Message);
     EXPECT_EQ(settings.FileName, "/maps/a.rqm");
     EXPECT_EQ(view.MarkerY, 4);
     EXPECT_EQ(settings.Scale, 30);
@@ -187,8 +187,8 @@ TEST_F(TConfigTest, OverlongLineStopsReadingThere) {
     settings.Scale = 20;
     const TConfigResult r = Load("ShowGrid=0\r\nScale=30\r\n" + std::string(c.length, 'x') +
                                  "\r\nDanger=9\r\n");
-    EXPECT_EQ(r.ok, c.read) << c.name;
-    EXPECT_EQ(Bytes(r.message),
+    EXPECT_EQ(r.Ok, c.read) << c.name;
+    EXPECT_EQ(Bytes(r.Message),
               c.read ? "" : "Файл " + (dir / "config.cfg") + " повреждён: строка длиннее 65536 байт")
         << c.name;
     EXPECT_FALSE(settings.ShowGrid) << c.name;
@@ -206,11 +206,11 @@ TEST_F(TConfigTest, ThirtyTwoBitLimitsAreAccepted) {
 TEST_F(TConfigTest, MissingOrUnreadableFile) {
   const TSettings before = settings;
   TConfigResult r = config.LoadFromFile(dir / "none.cfg", settings, view);
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.message.empty());
+  EXPECT_FALSE(r.Ok);
+  EXPECT_TRUE(r.Message.empty());
   std::filesystem::create_directory(dir / "dir.cfg");
   r = config.LoadFromFile(dir / "dir.cfg", settings, view);
-  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.Ok);
   EXPECT_EQ(settings.FileName, before.FileName);
 }
 
@@ -222,8 +222,8 @@ TEST_F(TConfigTest, UnreadableFileIsReported) {
     }
   } fs;
   const TConfigResult r = config.LoadFromFile("config.cfg", settings, view, fs);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(Bytes(r.message), "Cannot open file \"config.cfg\". Permission denied");
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(Bytes(r.Message), "Cannot open file \"config.cfg\". Permission denied");
 }
 
 TEST_F(TConfigTest, FailedWriteKeepsTheOldFile) {
@@ -236,14 +236,14 @@ TEST_F(TConfigTest, FailedWriteKeepsTheOldFile) {
     fs.failClose = step == 3;
     fs.failRename = step == 4;
     const TSaveResult r = config.SaveToFile(path, settings, view, fs);
-    EXPECT_FALSE(r.saved) << step;
-    EXPECT_FALSE(r.message.empty()) << step;
+    EXPECT_FALSE(r.Saved) << step;
+    EXPECT_FALSE(r.Message.empty()) << step;
     EXPECT_EQ(ReadAll(path), "ShowGrid=0\r\n") << step;
     EXPECT_EQ(dir.EntryCount(), 1) << step;
   }
   const TSaveResult r = config.SaveToFile(dir / "missing/config.cfg", settings, view);
-  EXPECT_FALSE(r.saved);
-  EXPECT_NE(Bytes(r.message).find("No such file or directory"), std::string::npos);
+  EXPECT_FALSE(r.Saved);
+  EXPECT_NE(Bytes(r.Message).find("No such file or directory"), std::string::npos);
 }
 
 TEST(MapPathProblem, PathsWithLineBreaksCannotBeKept) {

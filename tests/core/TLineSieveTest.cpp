@@ -90,12 +90,12 @@ TEST(LineSieve, EveryReadingPathKeepsTheSameLines) {
 
     auto map = std::make_unique<TMap>();
     map->SetLines(-180, -180, c.held);
-    ASSERT_TRUE(OverlayMapFile(*map, dir / "m.rqm").message.empty());
+    ASSERT_TRUE(OverlayMapFile(*map, dir / "m.rqm").Message.empty());
     EXPECT_EQ(map->Lines(-180, -180), want) << "map file";
 
     map->Clear();
     map->SetLines(-180, -180, c.held);
-    ASSERT_TRUE(ImportGameMap(*map, dir / "game.txt").message.empty());
+    ASSERT_TRUE(ImportGameMap(*map, dir / "game.txt").Message.empty());
     EXPECT_EQ(map->Lines(-180, -180), want) << "game import";
 
     map->Clear();

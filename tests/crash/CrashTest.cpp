@@ -71,7 +71,7 @@ int Edit(bool byItself) {
 
 // The bytes a save of the window's map writes.
 std::string SavedBytes(TForm1& form, const std::string& path) {
-  EXPECT_TRUE(SaveMapFile(form.Map(), path).saved);
+  EXPECT_TRUE(SaveMapFile(form.Map(), path).Saved);
   return ReadAll(path);
 }
 
@@ -83,7 +83,7 @@ class CrashTest : public ::testing::Test {
     m.SetUnexplored(0, 0, false);
     m.SetTerrain(0, 0, 2);
     m.SetLines(1, 1, {"a note"});
-    ASSERT_TRUE(SaveMapFile(m, folder + "/map.rqm").saved);
+    ASSERT_TRUE(SaveMapFile(m, folder + "/map.rqm").Saved);
   }
 
   // The map after the first n edits, made in this process without a kill.

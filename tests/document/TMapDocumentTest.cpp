@@ -23,7 +23,7 @@ void Cell(TMap& m, int x, int y, int terrain) {
 
 // The bytes a save of the map writes.
 std::string FileOf(const TMap& map, const TTempDir& dir) {
-  EXPECT_TRUE(SaveMapFile(map, dir / "bytes.rqm").saved);
+  EXPECT_TRUE(SaveMapFile(map, dir / "bytes.rqm").Saved);
   return ReadAll(dir / "bytes.rqm");
 }
 
@@ -41,8 +41,8 @@ class TMapDocumentTest : public ::testing::Test {
     m.SetLines(2, 2, {"[5/5]"});
     m.SetLines(180, 7, {"far"});
     m.SetRadiation(1, 1, 10);
-    ASSERT_TRUE(SaveMapFile(m, dir / "map.rqm").saved);
-    ASSERT_TRUE(doc.LoadWholeMap(dir / "map.rqm").recognised);
+    ASSERT_TRUE(SaveMapFile(m, dir / "map.rqm").Saved);
+    ASSERT_TRUE(doc.LoadWholeMap(dir / "map.rqm").Recognised);
     QObject::connect(&doc, &TMapDocument::Changed,
                      [this](const TChangeNotice& n) { notices.push_back(n); });
   }
@@ -54,7 +54,7 @@ class TMapDocumentTest : public ::testing::Test {
     m.SetLines(3, 4, {"shop", "bank"});
     m.SetPortal(3, 4, true);
     m.SetLines(3, 4, {"[9/9]"});
-    EXPECT_TRUE(SaveMapFile(m, dir / "friend.rqm").saved);
+    EXPECT_TRUE(SaveMapFile(m, dir / "friend.rqm").Saved);
     return dir / "friend.rqm";
   }
 
@@ -131,7 +131,7 @@ TEST_F(TMapDocumentTest, EveryEditIsUndoneAndRedoneExactly) {
 TEST_F(TMapDocumentTest, AnEditThatChangesNothingIsNoStep) {
   doc.SetTerrain(1, 1, 2);  // grass already, but without its default danger
   ASSERT_EQ(doc.History().Count(), 1u);
-  ASSERT_TRUE(doc.Save(dir / "now.rqm").saved);
+  ASSERT_TRUE(doc.Save(dir / "now.rqm").Saved);
   notices.clear();
   doc.SetTerrain(1, 1, 2);
   doc.SetDescription(1, 1, {"mine"});
@@ -161,10 +161,10 @@ TEST_F(TMapDocumentTest, SavesSetTheCleanPointOnlyWhenWritten) {
   doc.SetTerrain(3, 4, 1);
   const std::string first = Bytes();
   doc.SetDanger(1, 1, 3);
-  EXPECT_FALSE(doc.Save(dir / "gone/map.rqm").saved);
+  EXPECT_FALSE(doc.Save(dir / "gone/map.rqm").Saved);
   EXPECT_TRUE(doc.Modified()) << "a failed save";
   doc.Undo();
-  ASSERT_TRUE(doc.Save(dir / "saved.rqm").saved);
+  ASSERT_TRUE(doc.Save(dir / "saved.rqm").Saved);
   EXPECT_FALSE(doc.Modified());
   EXPECT_EQ(ReadAll(dir / "saved.rqm"), first) << "the file of the map before the undone step";
   doc.Redo();
@@ -177,14 +177,14 @@ TEST_F(TMapDocumentTest, SavesSetTheCleanPointOnlyWhenWritten) {
 
 TEST_F(TMapDocumentTest, AWholeMapLoadStartsANewHistory) {
   doc.SetTerrain(3, 4, 1);
-  EXPECT_FALSE(doc.LoadWholeMap(dir / "missing.rqm").opened);
+  EXPECT_FALSE(doc.LoadWholeMap(dir / "missing.rqm").Opened);
   EXPECT_EQ(doc.History().Count(), 1u) << "a load that failed keeps it";
-  ASSERT_TRUE(doc.LoadWholeMap(FriendMap()).recognised);
+  ASSERT_TRUE(doc.LoadWholeMap(FriendMap()).Recognised);
   EXPECT_EQ(doc.History().Count(), 0u);
   EXPECT_FALSE(doc.Modified());
 
   WriteAll(dir / "game.txt", "#BEGIN 1 1\r\nTerrain 3\r\n");
-  ASSERT_TRUE(doc.LoadWholeMap(dir / "game.txt").recognised);
+  ASSERT_TRUE(doc.LoadWholeMap(dir / "game.txt").Recognised);
   EXPECT_EQ(doc.History().Count(), 0u);
   EXPECT_TRUE(doc.Modified()) << "an imported map is in no map file";
 }
@@ -198,7 +198,7 @@ TEST_F(TMapDocumentTest, AMergeStepKeepsOnlyWhatItAdded) {
       Cell(big, x, y, (x + y) & 3);
       big.SetLines(x, y, lines);
     }
-  ASSERT_TRUE(SaveMapFile(big, dir / "big.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(big, dir / "big.rqm").Saved);
   const size_t before = doc.Map().LineBytesInUse();
   doc.Merge({dir / "big.rqm"}, TMergeMode::Overlay);
   const size_t added = doc.Map().LineBytesInUse() - before;

@@ -46,17 +46,17 @@ TEST(CommandLineTest, Arguments) {
     for (const std::string& a : c.args) shown += "[" + a + "] ";
     SCOPED_TRACE(shown);
     const TCommandLine line = ParseCommandLine(c.args);
-    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.Action, c.action);
     if (c.action == TAction::Run) {
-      EXPECT_EQ(line.file, c.file);
-      EXPECT_EQ(line.dataFolder, c.dataFolder);
+      EXPECT_EQ(line.File, c.file);
+      EXPECT_EQ(line.DataFolder, c.dataFolder);
     }
     if (c.action == TAction::Refuse) {
-      EXPECT_NE(Bytes(line.error).find(c.error), std::string::npos) << Bytes(line.error);
-      EXPECT_EQ(Bytes(line.error).rfind("virer: ", 0), 0u);
-      EXPECT_NE(Bytes(line.error).find("virer --help\n"), std::string::npos);
+      EXPECT_NE(Bytes(line.Error).find(c.error), std::string::npos) << Bytes(line.Error);
+      EXPECT_EQ(Bytes(line.Error).rfind("virer: ", 0), 0u);
+      EXPECT_NE(Bytes(line.Error).find("virer --help\n"), std::string::npos);
     } else {
-      EXPECT_TRUE(line.error.empty());
+      EXPECT_TRUE(line.Error.empty());
     }
   }
 }

@@ -31,7 +31,7 @@ class FilesTest : public test::TFormFixture {
   std::string MapFile(const std::string& name, const std::function<void(TMap&)>& fill) {
     TMap m;
     fill(m);
-    EXPECT_TRUE(SaveMapFile(m, work / name).saved);
+    EXPECT_TRUE(SaveMapFile(m, work / name).Saved);
     return work / name;
   }
   static void Cell(TMap& m, int x, int y, int terrain) {
@@ -52,7 +52,7 @@ class FilesTest : public test::TFormFixture {
     map().SetPortal(2, 2, true);
     map().SetLines(2, 2, {"[5/5]"});
     map().BuildPortalLinks();
-    ASSERT_TRUE(form->Document().Save(work / "current.rqm").saved);
+    ASSERT_TRUE(form->Document().Save(work / "current.rqm").Saved);
   }
 
   void Save() { QTest::mouseClick(form->ToolBar.BitBtn2, Qt::LeftButton); }
@@ -268,7 +268,7 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
     Load();
     files.FailRead(0);
     ASSERT_EQ(dialogs.messages.size(), 1) << c.file;
-    EXPECT_EQ(dialogs.messages[0].toStdString(), c.message);
+    EXPECT_EQ(dialogs.messages[0].toStdString(), c.Message);
     EXPECT_EQ(map().GetTerrain(1, 1), 2u) << c.file;
     EXPECT_EQ(map().GetTerrain(6, 6), 1u) << c.file;
     EXPECT_EQ(map().Lines(2, 2), (Texts{"[5/5]"})) << c.file;
@@ -444,12 +444,12 @@ TEST_F(FilesTest, MergingTheMapIntoItselfChangesNothing) {
   CurrentMap();
   map().SetLines(3, 4, {"one", "two"});
   Cell(map(), -180, 180, 3);
-  ASSERT_TRUE(form->Document().Save(work / "current.rqm").saved);
+  ASSERT_TRUE(form->Document().Save(work / "current.rqm").Saved);
   const std::string before = ReadAll(work / "current.rqm");
   dialogs.openAnswers = {Files({work / "current.rqm"})};
   Merge();
   EXPECT_FALSE(modified());
-  ASSERT_TRUE(SaveMapFile(map(), work / "after.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(map(), work / "after.rqm").Saved);
   EXPECT_EQ(ReadAll(work / "after.rqm"), before);
   EXPECT_EQ(map().PortalLinks().size(), 1u);
 }

@@ -35,7 +35,7 @@ class JournalTest : public ::testing::Test {
     m.SetTerrain(1, 1, 2);
     m.SetPortal(2, 2, true);
     m.SetLines(2, 2, {"[5/5]"});
-    ASSERT_TRUE(SaveMapFile(m, mapPath).saved);
+    ASSERT_TRUE(SaveMapFile(m, mapPath).Saved);
     baseBytes = ReadAll(mapPath);
   }
 
@@ -49,7 +49,7 @@ class JournalTest : public ::testing::Test {
   std::string SavedBytes(TForm1& form) {
     const std::string path = elsewhere / "compare.rqm";
     std::remove(path.c_str());
-    EXPECT_TRUE(SaveMapFile(form.Map(), path).saved);
+    EXPECT_TRUE(SaveMapFile(form.Map(), path).Saved);
     return ReadAll(path);
   }
   QString Question(int steps) const {
@@ -82,7 +82,7 @@ TEST_F(JournalTest, EveryKindOfStepIsOfferedBackAfterACrash) {
   TMap other;
   other.SetUnexplored(7, 7, false);
   other.SetLines(7, 7, {"merged"});
-  ASSERT_TRUE(SaveMapFile(other, elsewhere / "other.rqm").saved);
+  ASSERT_TRUE(SaveMapFile(other, elsewhere / "other.rqm").Saved);
 
   auto form = Start();
   ASSERT_FALSE(JournalExists()) << "nothing to keep before the first edit";
@@ -257,12 +257,12 @@ TEST_F(JournalTest, OnlyASaveThatReplacedTheFileRemovesTheJournal) {
     if (step == 1) files.failFlush = true;
     if (step == 2) files.failClose = true;
     if (step == 3) files.failRename = true;
-    EXPECT_FALSE(form->Document().Save(mapPath).saved) << step;
+    EXPECT_FALSE(form->Document().Save(mapPath).Saved) << step;
     EXPECT_EQ(ReadAll(journalPath), journal) << step;
     EXPECT_EQ(ReadAll(mapPath), baseBytes) << step;
   }
   files = test::TFaultyFileSystem();
-  ASSERT_TRUE(form->Document().Save(mapPath).saved);
+  ASSERT_TRUE(form->Document().Save(mapPath).Saved);
   EXPECT_FALSE(JournalExists());
   EXPECT_EQ(ReadAll(mapPath + ".bak"), baseBytes);
   form.reset();
@@ -281,7 +281,7 @@ TEST_F(JournalTest, JournalOfAnotherStateOfTheFileIsLeftAlone) {
   const std::string journal = ReadAll(journalPath);
   TMap newer;
   newer.SetUnexplored(9, 9, false);
-  ASSERT_TRUE(SaveMapFile(newer, mapPath).saved);
+  ASSERT_TRUE(SaveMapFile(newer, mapPath).Saved);
   const std::string newerBytes = ReadAll(mapPath);
 
   form = Start();

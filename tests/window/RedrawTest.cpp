@@ -52,7 +52,7 @@ class RedrawTest : public test::TFormFixture {
       other.SetUnexplored(x, x, false);
       other.SetTerrain(x, x, 2);
     }
-    EXPECT_TRUE(SaveMapFile(other, work / "other.rqm").saved);
+    EXPECT_TRUE(SaveMapFile(other, work / "other.rqm").Saved);
     return work / "other.rqm";
   }
 

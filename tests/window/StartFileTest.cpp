@@ -40,7 +40,7 @@ class StartFileTest : public ::testing::Test {
     TMap m;
     m.SetUnexplored(x, x, false);
     m.SetTerrain(x, x, terrain);
-    ASSERT_TRUE(SaveMapFile(m, path).saved);
+    ASSERT_TRUE(SaveMapFile(m, path).Saved);
   }
   static bool ShowsConfigMap(TForm1& form) {
     return !form.Map().IsUnexplored(1, 1) && form.Map().IsUnexplored(2, 2);
@@ -90,7 +90,7 @@ TEST_F(StartFileTest, MapFileCutShortOpensWhatItHolds) {
   {
     TMap m;
     m.SetUnexplored(3, 3, false);
-    ASSERT_TRUE(SaveMapFile(m, cut).saved);
+    ASSERT_TRUE(SaveMapFile(m, cut).Saved);
   }
   const std::string whole = ReadAll(cut);
   WriteAll(cut, whole.substr(0, whole.size() - 1));
@@ -134,7 +134,7 @@ TEST_F(StartFileTest, FileThatCannotBeReadStartsWithConfigsMapAndSaysWhy) {
     dialogs.messages.clear();
     dialogs.questions.clear();
     auto form = Start(c.path);
-    EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.message)});
+    EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.Message)});
     EXPECT_TRUE(ShowsConfigMap(*form));
     EXPECT_FALSE(form->Document().Modified());
     EXPECT_EQ(form->Settings.FileName, configMap);

@@ -132,7 +132,7 @@ TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
     files.FailRead(c.failReadAt);
     auto form = Start();
     files.FailRead(0);
-    EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.message)});
+    EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.Message)});
     EXPECT_TRUE(form->Timer1.isActive());
     EXPECT_EQ(form->Settings.FileName, map);
     form->Document().SetFlags(1, 1, {true, false, false, false, false});
@@ -187,7 +187,7 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
   {
     TMap first;
     first.SetUnexplored(2, 2, false);
-    ASSERT_TRUE(SaveMapFile(first, map).saved);
+    ASSERT_TRUE(SaveMapFile(first, map).Saved);
   }
   auto form = Start();
   form->Document().SetFlags(1, 1, {true, false, false, false, false});
@@ -199,7 +199,7 @@ TEST_F(StartupTest, MapChangedByAnotherProgramIsReplacedOnlyWhenTheUserSays) {
   {
     TMap other;
     other.SetUnexplored(5, 5, false);
-    ASSERT_TRUE(SaveMapFile(other, map).saved);
+    ASSERT_TRUE(SaveMapFile(other, map).Saved);
   }
   const std::string theirs = ReadAll(map);
   dialogs.questions.clear();
@@ -268,7 +268,7 @@ TEST_F(StartupTest, ReadOnlyMapIsNotReplacedAndTheWindowStaysOpen) {
   {
     TMap first;
     first.SetUnexplored(2, 2, false);
-    ASSERT_TRUE(SaveMapFile(first, map).saved);
+    ASSERT_TRUE(SaveMapFile(first, map).Saved);
   }
   ASSERT_EQ(::chmod(map.c_str(), 0444), 0);
   const std::string before = ReadAll(map);

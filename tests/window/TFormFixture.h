@@ -103,7 +103,7 @@ class TFormFixture : public ::testing::Test {
     const std::string file = form->Settings.FileName;
     const TSaveResult saved = form->Document().Save(elsewhere / "saved.rqm");
     form->Settings.FileName = file;
-    ASSERT_TRUE(saved.saved);
+    ASSERT_TRUE(saved.Saved);
   }
   QRgb SurfacePixel(int x, int y) const { return form->Images().Surface.pixel(x, y); }
 

@@ -22,7 +22,7 @@ class UndoTest : public test::TFormFixture {
   void Redo() { Key(form->Edit1, Qt::Key_Y, Qt::ControlModifier); }
   QImage Surface() const { return form->Images().Surface.copy(); }
   std::string Saved() {
-    EXPECT_TRUE(SaveMapFile(map(), elsewhere / "bytes.rqm").saved);
+    EXPECT_TRUE(SaveMapFile(map(), elsewhere / "bytes.rqm").Saved);
     return test::ReadAll(elsewhere / "bytes.rqm");
   }
 };
