@@ -8,30 +8,30 @@
 namespace vr {
 
 std::span<char> TTextArena::Room(size_t n) {
-  if (!blocks_.empty() && blocks_[current_].size - used_ >= n)
-    return {blocks_[current_].data.get() + used_, blocks_[current_].size - used_};
+  if (!blocks_.empty() && blocks_[current_].Size - used_ >= n)
+    return {blocks_[current_].Data.get() + used_, blocks_[current_].Size - used_};
   // The next block: a spare one if it is large enough, else a new one there.
   const size_t next = blocks_.empty() ? 0 : current_ + 1;
-  if (next == blocks_.size() || blocks_[next].size < n)
+  if (next == blocks_.size() || blocks_[next].Size < n)
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(next), NewBlock(n));
   current_ = next;
   used_ = 0;
-  return {blocks_[current_].data.get(), blocks_[current_].size};
+  return {blocks_[current_].Data.get(), blocks_[current_].Size};
 }
 
 std::span<char> TTextArena::MoveToRoom(const char* from, size_t k, size_t n) {
-  if (!blocks_.empty() && (blocks_[current_].size - used_ >= n || used_ == 0)) {
+  if (!blocks_.empty() && (blocks_[current_].Size - used_ >= n || used_ == 0)) {
     TBlock& block = blocks_[current_];
     // Over what was left there untaken.
-    if (k > 0) std::memmove(block.data.get() + used_, from, k);
-    if (block.size - used_ < n) {
-      char* const grown = static_cast<char*>(std::realloc(block.data.get(), n));
+    if (k > 0) std::memmove(block.Data.get() + used_, from, k);
+    if (block.Size - used_ < n) {
+      char* const grown = static_cast<char*>(std::realloc(block.Data.get(), n));
       if (grown == nullptr) throw std::bad_alloc();
-      (void)block.data.release();  // realloc grew it, or moved it and freed the old one
-      block.data.reset(grown);
-      block.size = n;
+      (void)block.Data.release();  // realloc grew it, or moved it and freed the old one
+      block.Data.reset(grown);
+      block.Size = n;
     }
-    return {block.data.get() + used_, block.size - used_};
+    return {block.Data.get() + used_, block.Size - used_};
   }
   const std::span<char> room = Room(n);
   if (k > 0) std::memcpy(room.data(), from, k);
@@ -43,13 +43,13 @@ void TTextArena::FreeUnusedRoom() {
   blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(current_));
   if (current_ > 0) {
     --current_;
-    used_ = blocks_[current_].size;  // as full as it was when it was left
+    used_ = blocks_[current_].Size;  // as full as it was when it was left
   }
 }
 
 size_t TTextArena::BytesInUse() const {
   size_t bytes = used_;
-  for (size_t i = 0; i < current_; ++i) bytes += blocks_[i].size;
+  for (size_t i = 0; i < current_; ++i) bytes += blocks_[i].Size;
   return bytes;
 }
 
@@ -71,7 +71,7 @@ void* TTextArena::AllocateInNewBlock(size_t n, size_t align) {
 
 void TTextArena::Reset() {
   size_t kept = 0, i = 0;
-  while (i < blocks_.size() && kept + blocks_[i].size <= kKeepBytes) kept += blocks_[i++].size;
+  while (i < blocks_.size() && kept + blocks_[i].Size <= kKeepBytes) kept += blocks_[i++].Size;
   blocks_.resize(i);
   current_ = 0;
   used_ = 0;

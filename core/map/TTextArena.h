@@ -31,10 +31,10 @@ class TTextArena {
   // `n` bytes aligned to `align` (a power of two).
   void* Allocate(size_t n, size_t align = 1) {
     if (!blocks_.empty()) {
-      char* block = blocks_[current_].data.get();
+      char* block = blocks_[current_].Data.get();
       const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + used_ + align - 1) & ~(align - 1);
       const size_t offset = static_cast<size_t>(start - reinterpret_cast<uintptr_t>(block));
-      if (offset + n <= blocks_[current_].size) {
+      if (offset + n <= blocks_[current_].Size) {
         used_ = offset + n;
         return block + offset;
       }
@@ -73,8 +73,8 @@ class TTextArena {
     void operator()(char* p) const { std::free(p); }
   };
   struct TBlock {
-    std::unique_ptr<char, TFree> data;
-    size_t size = 0;
+    std::unique_ptr<char, TFree> Data;
+    size_t Size = 0;
   };
   static TBlock NewBlock(size_t size);
   std::vector<TBlock> blocks_;

@@ -16,9 +16,9 @@ std::optional<Utf8> TKnownFiles::QuestionBeforeSaving(const std::string& path,
   if (!now) return std::nullopt;  // nothing there to lose
   const auto known = files_.find(path);
   if (known == files_.end()) return std::nullopt;
-  if (known->second.unread)
+  if (known->second.Unread)
     return u8"Файл " + PathToUtf8(path) + u8" не был прочитан. Заменить его?";
-  if (known->second.stamp != now)
+  if (known->second.Stamp != now)
     return u8"Файл " + PathToUtf8(path) + u8" изменён другой программой. Заменить его?";
   return std::nullopt;
 }

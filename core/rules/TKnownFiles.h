@@ -24,8 +24,8 @@ class TKnownFiles {
 
  private:
   struct TKnown {
-    bool unread = false;
-    std::optional<TFileStamp> stamp;  // as last read or written
+    bool Unread = false;
+    std::optional<TFileStamp> Stamp;  // as last read or written
   };
   std::map<std::string, TKnown> files_;
 };
