@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TViewState v;
   Start(s, v);
   const TConfigResult r = config.LoadFromFile("config.cfg", s, v, fs);
-  VR_CHECK(r.ok == r.Message.empty());
+  VR_CHECK(r.Ok == r.Message.empty());
   VR_CHECK(s.Scale >= kMinScale && s.Scale <= kMaxScale);
   VR_CHECK(s.FileName.size() <= 999 || s.FileName == "/home/user/map.rqm");
   VR_CHECK(s.FileName.find('\n') == std::string::npos);
@@ -74,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TViewState v2;
   Start(s2, v2);
   const TConfigResult r2 = config.LoadFromFile("config.cfg", s2, v2, fs);
-  VR_CHECK(r2.ok && r2.Message.empty());
+  VR_CHECK(r2.Ok && r2.Message.empty());
   VR_CHECK(Same(s, s2));
   VR_CHECK(Same(v, v2));
 
   // Reading the original file over the read-back values changes nothing.
   fs.Put("config.cfg", std::string(reinterpret_cast<const char*>(data), size));
   const TConfigResult r3 = config.LoadFromFile("config.cfg", s2, v2, fs);
-  VR_CHECK(r3.ok == r.ok && r3.Message == r.Message);
+  VR_CHECK(r3.Ok == r.Ok && r3.Message == r.Message);
   VR_CHECK(Same(s, s2));
   VR_CHECK(Same(v, v2));
   return 0;

@@ -92,7 +92,7 @@ std::optional<Utf8> EnterDataFolder(const char* xdgDataHome, const char* home) {
   fs::create_directories(*folder, ec);
   if (!ec) fs::current_path(*folder, ec);
   if (ec)
-    return u8"Не удаётся работать в папке " + PathToUtf8(*folder) + u8": " + U8(ec.Message());
+    return u8"Не удаётся работать в папке " + PathToUtf8(*folder) + u8": " + U8(ec.message());
   return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ void TForm1::OfferRecovery() {
   }
   const std::optional<TFileStamp> stamp = files_.Stamp(document_.JournalPath());
   const QString when =
-      stamp ? QDateTime::fromMSecsSinceEpoch(stamp->modifiedNs / 1000000).toString("dd.MM.yyyy HH:mm")
+      stamp ? QDateTime::fromMSecsSinceEpoch(stamp->ModifiedNs / 1000000).toString("dd.MM.yyyy HH:mm")
             : QString();
   const QString question =
       ToQString(u8"Восстановить несохранённые изменения карты %1 (%2 шагов от %3)?")

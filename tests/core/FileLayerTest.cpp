@@ -66,8 +66,8 @@ TEST(FileLayer, OnlyRegularFilesAreOpenedForReading) {
   for (const Case& c : cases) {
     Utf8 error;
     const std::unique_ptr<TReadFile> file = LocalFileSystem().OpenRead(c.path, error);
-    EXPECT_EQ(file != nullptr, c.Message.empty()) << c.path;
-    EXPECT_EQ(Bytes(error), c.Message) << c.path;
+    EXPECT_EQ(file != nullptr, c.message.empty()) << c.path;
+    EXPECT_EQ(Bytes(error), c.message) << c.path;
   }
 }
 
@@ -122,7 +122,7 @@ TEST(FileLayer, StampsTellTheStatesOfAFileApart) {
   WriteAll(path, "first");
   const std::optional<TFileStamp> first = LocalFileSystem().Stamp(path);
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->size, 5);
+  EXPECT_EQ(first->Size, 5);
   EXPECT_EQ(LocalFileSystem().Stamp(path), first) << "nothing happened to it";
   WriteAll(path, "second");
   EXPECT_NE(LocalFileSystem().Stamp(path), first) << "rewritten";

@@ -180,7 +180,7 @@ TEST_F(GameImportTest, AnErrorStopsAtItsLineAndKeepsWhatWasApplied) {
     const TLoadResult r = Import(std::string("#BEGIN 2 2\nportal 1\nc [5/6]\n") + c.text +
                                  "\nmine 1\n#BEGIN 9 9\nTerrain 1\n");
     EXPECT_TRUE(r.Opened) << c.text;
-    EXPECT_EQ(Bytes(r.Message), c.Message) << c.text;
+    EXPECT_EQ(Bytes(r.Message), c.message) << c.text;
     EXPECT_TRUE(map->HasPortal(2, 2)) << c.text;
     EXPECT_FALSE(map->HasMine(2, 2)) << c.text;
     EXPECT_TRUE(map->IsUnexplored(9, 9)) << c.text;

@@ -473,9 +473,9 @@ TEST_F(MapFileTest, FormatIsDecidedByTheFirstBytes) {
   for (const Case& c : cases) {
     auto m = std::make_unique<TMap>();
     const TMapLoadResult r = OverlayMapFile(*m, dir / c.file);
-    EXPECT_EQ(Bytes(r.Message), c.Message) << c.file;
+    EXPECT_EQ(Bytes(r.Message), c.message) << c.file;
     EXPECT_EQ(r.Opened, c.file != "missing.rqm") << c.file;
-    EXPECT_EQ(r.Recognised, c.Recognised) << c.file;
+    EXPECT_EQ(r.Recognised, c.recognised) << c.file;
     EXPECT_EQ(r.MapFile, c.nameChanges ? std::optional(dir / c.file) : std::nullopt) << c.file;
     EXPECT_EQ(r.Unsaved, c.unsaved) << c.file;
     EXPECT_EQ(m->GetTerrain(3, 4), c.file == "game.rqm" ? 2u : 0u) << c.file;
@@ -586,7 +586,7 @@ TEST_F(MapFileTest, WholeMapLoadReplacesTheMapOnlyWithAFileThatWasRead) {
     TWholeMapLoadResult r = ReadWholeMap(c.file, fs);
     EXPECT_EQ(r.Map != nullptr, c.replaced);
     if (r.Map) map->Swap(*r.Map);  // as the load command takes it
-    EXPECT_EQ(Bytes(r.Message), c.Message);
+    EXPECT_EQ(Bytes(r.Message), c.message);
     EXPECT_EQ(r.Recognised, c.replaced);
     EXPECT_EQ(r.Read(), c.failReadAt == 0 && c.file != "/proc/self/mem" &&
                             c.file != dir / "missing.rqm");
@@ -653,7 +653,7 @@ TEST_F(MapFileTest, MergeOfAFileThatFailsToReadKeepsWhatItRead) {
     test::TFaultyFileSystem fs;
     fs.FailRead(c.failReadAt, c.readPiece);
     const TMapLoadResult r = OverlayMapFile(*m, c.file, fs);
-    EXPECT_EQ(Bytes(r.Message), c.Message);
+    EXPECT_EQ(Bytes(r.Message), c.message);
     EXPECT_TRUE(r.Opened);
     EXPECT_EQ(r.Read(), c.read);
     EXPECT_EQ(r.ReadFailed, !c.read);
@@ -756,7 +756,7 @@ TEST_F(MapFileTest, SaveToImpossiblePlaces) {
   for (const Case& c : cases) {
     const TMapSaveResult r = SaveMapFile(*map, c.name);
     EXPECT_FALSE(r.Saved);
-    EXPECT_EQ(Bytes(r.Message), c.Message);
+    EXPECT_EQ(Bytes(r.Message), c.message);
     EXPECT_TRUE(r.MapFile.empty());
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
@@ -785,7 +785,7 @@ TEST_F(MapFileTest, WhatTheFormatCannotHoldIsRefused) {
     c.damage(*m);
     const TMapSaveResult r = SaveMapFile(*m, target);
     EXPECT_FALSE(r.Saved) << c.name;
-    EXPECT_EQ(Bytes(r.Message), c.Message) << c.name;
+    EXPECT_EQ(Bytes(r.Message), c.message) << c.name;
     EXPECT_EQ(ReadAll(target), "the previous map") << c.name;
     EXPECT_TRUE(r.MapFile.empty()) << c.name;
   }

@@ -159,7 +159,7 @@ TEST_F(TConfigTest, BadIntegerStopsReadingThere) {
         "MarkerY=4\r\nScale=30\r\nDanger=9\r\nColorRiver=" +
         c.value + "\r\nColorDesert=5\r\nShowGrid=0\r\n");
     EXPECT_FALSE(r.Ok) << c.value;
-    EXPECT_EQ(Bytes(r.Message), c.Message);
+    EXPECT_EQ(Bytes(r.Message), c.message);
     EXPECT_EQ(settings.FileName, "/maps/a.rqm");
     EXPECT_EQ(view.MarkerY, 4);
     EXPECT_EQ(settings.Scale, 30);

@@ -268,7 +268,7 @@ TEST_F(FilesTest, FailedLoadKeepsTheMap) {
     Load();
     files.FailRead(0);
     ASSERT_EQ(dialogs.messages.size(), 1) << c.file;
-    EXPECT_EQ(dialogs.messages[0].toStdString(), c.Message);
+    EXPECT_EQ(dialogs.messages[0].toStdString(), c.message);
     EXPECT_EQ(map().GetTerrain(1, 1), 2u) << c.file;
     EXPECT_EQ(map().GetTerrain(6, 6), 1u) << c.file;
     EXPECT_EQ(map().Lines(2, 2), (Texts{"[5/5]"})) << c.file;

@@ -244,7 +244,7 @@ TEST_F(PictureTest, AFailureIsSaidAndChangesNothing) {
     dialogs.answers = {true};
     SavePicture(Map(), path);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(PathToQString(c.Message)))
+    EXPECT_TRUE(dialogs.messages[0].contains(PathToQString(c.message)))
         << dialogs.messages[0].toStdString();
     EXPECT_TRUE(form->Status.MessagePanel->text().isEmpty()) << "nothing said to be saved";
     EXPECT_EQ(ReadAll(path), "a picture of mine");

@@ -134,7 +134,7 @@ TEST_F(StartFileTest, FileThatCannotBeReadStartsWithConfigsMapAndSaysWhy) {
     dialogs.messages.clear();
     dialogs.questions.clear();
     auto form = Start(c.path);
-    EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.Message)});
+    EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.message)});
     EXPECT_TRUE(ShowsConfigMap(*form));
     EXPECT_FALSE(form->Document().Modified());
     EXPECT_EQ(form->Settings.FileName, configMap);

@@ -132,7 +132,7 @@ TEST_F(StartupTest, MapThatWasNotReadIsReportedAndReplacedOnlyWhenTheUserSays) {
     files.FailRead(c.failReadAt);
     auto form = Start();
     files.FailRead(0);
-    EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.Message)});
+    EXPECT_EQ(dialogs.messages, QStringList{PathToQString(c.message)});
     EXPECT_TRUE(form->Timer1.isActive());
     EXPECT_EQ(form->Settings.FileName, map);
     form->Document().SetFlags(1, 1, {true, false, false, false, false});
