@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 #include "core/map/TMap.h"
 #include "render/pictures/TPictures.h"
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
 #include "render/TMinimapRenderer.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Settings.h"
-#include "core/TViewState.h"
+#include "core/view/Settings.h"
+#include "core/view/TViewState.h"
 #include "core/base/FileLayer.h"
 #include "core/base/Text.h"
 #include "core/map/TMap.h"

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 #include "core/TConfig.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
-#include "core/TViewState.h"
+#include "core/view/TViewState.h"
 
 using namespace vr;
 

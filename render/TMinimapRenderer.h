@@ -2,9 +2,9 @@
 #include <QImage>
 #include <optional>
 
-#include "core/Settings.h"
-#include "core/TGeometry.h"
-#include "core/TViewState.h"
+#include "core/view/Settings.h"
+#include "core/view/TGeometry.h"
+#include "core/view/TViewState.h"
 #include "render/TTarget.h"
 #include "render/TWindowColors.h"
 

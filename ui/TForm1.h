@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 #include "core/TConfig.h"
 #include "core/rules/MapMerge.h"
 #include "core/rules/Navigation.h"
@@ -19,7 +19,7 @@
 #include "ui/TToolBar.h"
 #include "ui/TSidePanel.h"
 #include "core/map/TMap.h"
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
 #include "render/TMinimapRenderer.h"
@@ -27,7 +27,7 @@
 #include "render/TTerrainTiles.h"
 #include "render/TWindowColors.h"
 #include "ui/TStatusBar.h"
-#include "core/TViewState.h"
+#include "core/view/TViewState.h"
 
 namespace vr {
 

@@ -10,7 +10,7 @@
 #include "ui/QtText.h"
 #include "ui/TForm1.h"
 #include "core/rules/Navigation.h"
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 
 namespace vr {
 namespace {

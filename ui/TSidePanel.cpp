@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 #include "render/pictures/TPictures.h"
 #include "ui/PixelLayout.h"
 #include "ui/QtText.h"

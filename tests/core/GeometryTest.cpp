@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/map/Coords.h"
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 
 namespace vr {
 namespace {

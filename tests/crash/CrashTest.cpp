@@ -23,7 +23,7 @@
 
 #include "../window/TFakeDialogs.h"
 #include "../window/TWorkDir.h"
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 #include "ui/TForm1.h"
 
 namespace vr {

@@ -4,15 +4,15 @@
 #include <QImage>
 #include <memory>
 
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 #include "core/map/TMap.h"
 #include "render/pictures/TPictures.h"
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
 #include "render/TTarget.h"
 #include "render/TTerrainTiles.h"
-#include "core/TViewState.h"
+#include "core/view/TViewState.h"
 #include "render/TWindowColors.h"
 
 namespace vr::test {

@@ -1,4 +1,4 @@
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 
 #include <algorithm>
 #include <cstdlib>

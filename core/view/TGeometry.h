@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/Settings.h"
-#include "core/TViewState.h"
+#include "core/view/Settings.h"
+#include "core/view/TViewState.h"
 
 namespace vr {
 
