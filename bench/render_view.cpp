@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "core/view/Settings.h"
 #include "core/map/TMap.h"
-#include "render/pictures/TPictures.h"
+#include "core/view/MinimapGeometry.h"
+#include "core/view/Settings.h"
 #include "core/view/TGeometry.h"
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
@@ -21,6 +21,7 @@
 #include "render/TMinimapRulers.h"
 #include "render/TTarget.h"
 #include "render/TTerrainTiles.h"
+#include "render/pictures/TPictures.h"
 
 namespace vr {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/base/FileLayer.h"
-#include "core/view/Settings.h"
 #include "core/base/Text.h"
+#include "core/view/Settings.h"
 #include "core/view/TViewState.h"
 
 namespace vr {

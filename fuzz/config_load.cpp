@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/view/Settings.h"
 #include "core/TConfig.h"
+#include "core/view/Settings.h"
+#include "core/view/TViewState.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
-#include "core/view/TViewState.h"
 
 using namespace vr;
 

@@ -9,6 +9,7 @@
 #include "core/map/Coords.h"
 #include "core/map/TCell.h"
 #include "core/map/TMap.h"
+#include "core/view/MinimapGeometry.h"
 #include "render/PixelOps.h"
 #include "render/TMinimapRulers.h"
 

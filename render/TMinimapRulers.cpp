@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/map/Coords.h"
+#include "core/view/MinimapGeometry.h"
 #include "render/PixelOps.h"
 
 namespace vr {
