@@ -11,16 +11,17 @@
 #include <optional>
 #include <string>
 
-#include "core/Settings.h"
 #include "core/map/TMap.h"
-#include "render/pictures/TPictures.h"
-#include "core/TGeometry.h"
+#include "core/view/MinimapGeometry.h"
+#include "core/view/Settings.h"
+#include "core/view/TGeometry.h"
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
 #include "render/TMinimapRenderer.h"
 #include "render/TMinimapRulers.h"
 #include "render/TTarget.h"
 #include "render/TTerrainTiles.h"
+#include "render/pictures/TPictures.h"
 
 namespace vr {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 
 namespace vr {
 

@@ -5,6 +5,7 @@
 
 #include "core/formats/MapFileReader.h"
 #include "core/formats/MapFileWriter.h"
+#include "core/map/Coords.h"
 
 namespace vr {
 namespace {
@@ -18,8 +19,9 @@ constexpr const char* kFlagNames[5] = {"дорога", "купол", "шахта
 
 // Radiation steps of one location merge; the key tells locations apart.
 uint64_t RadiationKey(int x, int y) {
-  return (uint64_t{1} << 40) | (uint64_t{static_cast<uint32_t>(WrapIndex(x) + 180)} << 16) |
-         static_cast<uint32_t>(WrapIndex(y) + 180);
+  return (uint64_t{1} << 40) |
+         (uint64_t{static_cast<uint32_t>(WrapIndex(x) - kMinCoord)} << 16) |
+         static_cast<uint32_t>(WrapIndex(y) - kMinCoord);
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Settings.h"
-#include "core/TViewState.h"
 #include "core/base/FileLayer.h"
 #include "core/base/Text.h"
 #include "core/map/TMap.h"
 #include "core/formats/TMapJournal.h"
 #include "core/rules/MapMerge.h"
 #include "core/rules/TRouteSearch.h"
+#include "core/view/Settings.h"
+#include "core/view/TViewState.h"
 #include "document/TChange.h"
 #include "document/TMapHistory.h"
 

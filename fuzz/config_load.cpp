@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Settings.h"
 #include "core/formats/TConfig.h"
+#include "core/view/Settings.h"
+#include "core/view/TViewState.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TMemoryFileSystem.h"
-#include "core/TViewState.h"
 
 using namespace vr;
 

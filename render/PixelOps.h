@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 #include "render/TPixelView.h"
 
 // Direct pixel work on 32-bit images: the map is composed from thousands of

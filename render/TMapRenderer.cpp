@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "core/map/Coords.h"
-#include "core/map/TMap.h"
-#include "render/PixelOps.h"
 #include "core/map/TCell.h"
+#include "core/map/TMap.h"
+#include "core/view/Animation.h"
+#include "core/view/CoordinateLabels.h"
+#include "render/PixelOps.h"
 #include "render/TMapSprites.h"
 #include "render/TTerrainTiles.h"
 #include "render/pictures/TPictures.h"
@@ -217,7 +219,7 @@ void TMapRenderer::DrawMap(const TGeometry& g, const TViewState& view,
   };
   band(0, kLabelMarginTop);
   const TCellRange rows = CellsMeeting(g, area, 0);
-  for (int y = rows.FirstRow; y <= rows.LastRow; ++y) band(g.CellY(y), g.CellY(y) + g.Scale);
+  for (int y = rows.FirstRow; y <= rows.LastRow; ++y) band(g.RowTop(y), g.RowTop(y) + g.Scale);
 
   // The labels and the highlight are painted on the first target only, and
   // their pixels copied to the others.
@@ -245,7 +247,8 @@ QRegion TMapRenderer::LocationArea(const TGeometry& g, TLocation where) {
   // Locations just outside the drawn cells still send road links into them.
   for (int x : Showing(where.X, g.Left - 1, g.Right + 2))
     for (int y : Showing(where.Y, g.Top - 1, g.Bottom + 2)) {
-      const QRect r = QRect(g.CellX(x) - reach, g.CellY(y) - reach, s + 2 * reach, s + 2 * reach);
+      const QRect r =
+          QRect(g.ColumnLeft(x) - reach, g.RowTop(y) - reach, s + 2 * reach, s + 2 * reach);
       if (r.intersects(picture)) cells.push_back(r & picture);
     }
   return UnionOf(cells);
@@ -274,7 +277,7 @@ void TMapRenderer::Compose(const TPixels& img, const TSources& src, const TGeome
 
 void TMapRenderer::DrawTerrainCell(const TPixels& img, const TSources& src, const TGeometry& g,
                                    int x, int y, QRgb background) const {
-  const int s = g.Scale, x0 = g.CellX(x), y0 = g.CellY(y);
+  const int s = g.Scale, x0 = g.ColumnLeft(x), y0 = g.RowTop(y);
   const TCell cell = src.Cell(x, y);
   if (cell.IsUnexplored()) {
     // One pixel short on the right and bottom: the question marks never join.
@@ -293,17 +296,17 @@ void TMapRenderer::DrawGrid(const TPixels& img, const TGeometry& g) const {
   // Horizontal lines on the last pixel row of the row above, across all
   // columns but the last drawn one.
   for (int y = g.Top; y <= g.Bottom + 1; ++y)
-    if (g.CellY(y) - 1 >= img.top && g.CellY(y) - 1 < img.Bottom())
-      FillRect(img, kLabelMarginLeft, g.CellY(y) - 1, (g.Right - g.Left + 1) * s, 1, color);
+    if (g.RowTop(y) - 1 >= img.top && g.RowTop(y) - 1 < img.Bottom())
+      FillRect(img, kLabelMarginLeft, g.RowTop(y) - 1, (g.Right - g.Left + 1) * s, 1, color);
   // Vertical lines on the last pixel column of each column's left neighbour,
   // from the first row down to the bottom of row Bottom; row by row, so that
   // every image row is visited once.
   const int gridBottom = kLabelMarginTop + (g.Bottom - g.Top + 1) * s;
   const int top = std::max(kLabelMarginTop, img.top);
   const int bottom = std::min(gridBottom, img.Bottom());
-  int firstX = g.CellX(g.Left) - 1;
+  int firstX = g.ColumnLeft(g.Left) - 1;
   if (firstX < img.left) firstX += (img.left - firstX + s - 1) / s * s;
-  const int lastX = std::min(g.CellX(g.Right + 1) - 1, img.Right() - 1);
+  const int lastX = std::min(g.ColumnLeft(g.Right + 1) - 1, img.Right() - 1);
   if (firstX > lastX) return;
   for (int y = top; y < bottom; ++y) {
     QRgb* line = img.At(firstX, y);
@@ -316,7 +319,7 @@ void TMapRenderer::DrawRoadsOfCell(const TPixels& img, const TSources& src, cons
   if (!src.Cell(x, y).HasRoad()) return;
   const auto road = [&](int nx, int ny) { return src.Cell(nx, ny).HasRoad(); };
   const QRgb color = ToQRgb(settings_.ColorRoad);
-  const int s = g.Scale, h = s / 2, x0 = g.CellX(x), y0 = g.CellY(y);
+  const int s = g.Scale, h = s / 2, x0 = g.ColumnLeft(x), y0 = g.RowTop(y);
   const int cx = x0 + h, cy = y0 + h;
   const bool firstCol = x == g.Left, firstRow = y == g.Top;
   // Each link inside the window is drawn once, by its right-hand (or lower)
@@ -342,7 +345,7 @@ void TMapRenderer::DrawRoadsOfCell(const TPixels& img, const TSources& src, cons
 
 void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g,
                                    int x, int y) const {
-  const int s = g.Scale, h = s / 2, x0 = g.CellX(x), y0 = g.CellY(y);
+  const int s = g.Scale, h = s / 2, x0 = g.ColumnLeft(x), y0 = g.RowTop(y);
   const TCell cell = src.Cell(x, y);
   const unsigned radiation = cell.Radiation();
   if (radiation > 0) {
@@ -384,11 +387,11 @@ QRegion TMapRenderer::DrawLabels(const TGeometry& g, const TWindowColors& colors
     for (int x = g.Left; x <= g.Right; ++x) {
       if (x % 2 != 0) continue;
       const int n = WrapCoord(x);
-      const int at = LabelShift(n) + g.CellX(x);
+      const int at = LabelShift(n) + g.ColumnLeft(x);
       if (at < g.W && at <= area.right()) columns |= label(n, at, kColumnLabelTop);
     }
   for (int y = g.Top; y <= g.Bottom; ++y) {
-    const int at = g.CellY(y) + kRowLabelDown;
+    const int at = g.RowTop(y) + kRowLabelDown;
     if (at >= g.H || at > area.bottom() || at + fm.height() <= area.top()) continue;
     const int n = WrapCoord(y);
     rows |= label(n, LabelShift(n) + kRowLabelLeft, at);
@@ -399,7 +402,8 @@ QRegion TMapRenderer::DrawLabels(const TGeometry& g, const TWindowColors& colors
 QRect TMapRenderer::DrawHighlight(const TPixels& img, const TGeometry& g, const TViewState& view,
                                   const TWindowColors& colors) const {
   const int s = g.Scale;
-  const int x0 = g.CellX(g.PlaceColumn(view.CurrentX)), y0 = g.CellY(g.PlaceRow(view.CurrentY));
+  const int x0 = g.ColumnLeft(g.PlaceColumn(view.CurrentX));
+  const int y0 = g.RowTop(g.PlaceRow(view.CurrentY));
   const int left = x0, right = x0 + s - 6, top = y0, bottom = y0 + s - 6;
   // Top-left, bottom-left, bottom-right, top-right: where they overlap at small
   // scales the later square wins.
@@ -442,7 +446,7 @@ QRect TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& compo
   if ((!buildings && !portal) || cell.IsUnexplored()) return {};
   const int s = g.Scale, h = s / 2;
   // The restore area starts one pixel inside the cell, clear of the grid.
-  const int ix = g.CellX(x) + 1, iy = g.CellY(y) + 1;
+  const int ix = g.ColumnLeft(x) + 1, iy = g.RowTop(y) + 1;
   CopyRect(composed, ix, iy, s, s, window, ix, iy);
   QRect drawn(ix, iy, s, s);
   const auto blit = [&](const TConstPixels& frame, int fx, int fy) {
@@ -470,9 +474,9 @@ QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& compos
   const int row = g.PlaceRow(markerY);
   const int s = g.Scale, h = s / 2;
   // The marker's cell and the one above it, where the previous pin stood.
-  const int ix = g.CellX(col) + 1, iy = g.CellY(row) + 1 - s;
+  const int ix = g.ColumnLeft(col) + 1, iy = g.RowTop(row) + 1 - s;
   CopyRect(composed, ix, iy, s + 1, 2 * s, window, ix, iy);
-  const int px = ix + h - 8, py = g.CellY(row) + 1 + h + MarkerBob(tick) - 20;
+  const int px = ix + h - 8, py = g.RowTop(row) + 1 + h + MarkerBob(tick) - 20;
   Blit(window, src.imgMarker, px, py);
   return QRect(ix, iy, s + 1, 2 * s) | QRect(px, py, src.imgMarker.width, src.imgMarker.height);
 }

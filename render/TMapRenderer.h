@@ -3,9 +3,9 @@
 #include <QRegion>
 #include <initializer_list>
 
-#include "core/Settings.h"
-#include "core/TGeometry.h"
-#include "core/TViewState.h"
+#include "core/view/Settings.h"
+#include "core/view/TGeometry.h"
+#include "core/view/TViewState.h"
 #include "render/TPixelView.h"
 #include "render/TTarget.h"
 #include "render/TWindowColors.h"

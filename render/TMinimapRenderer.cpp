@@ -9,6 +9,7 @@
 #include "core/map/Coords.h"
 #include "core/map/TCell.h"
 #include "core/map/TMap.h"
+#include "core/view/MinimapGeometry.h"
 #include "render/PixelOps.h"
 #include "render/TMinimapRulers.h"
 
@@ -27,16 +28,23 @@ constexpr int kInnerNear = kMiniInset - 1, kInnerFar = kMiniInset + kMiniSize;
 constexpr int kRulerNear = 1, kRulerFar = kInnerFar + 1;
 constexpr int kRulerLength = kMiniSize + 1;
 
-// The eight scroll arrows, corners in panel pixels.
+// The eight scroll arrows, corners in panel pixels: in the corners, 15 pixels
+// along each side, and in the middle of each side, pointing out.
+constexpr int kPanelMiddle = kMiniPanelSize / 2;
 constexpr QPoint kArrows[8][3] = {
-    {{0, 0}, {15, 0}, {0, 15}},          {{270, 0}, {255, 0}, {270, 15}},
-    {{0, 270}, {15, 270}, {0, 255}},     {{270, 270}, {255, 270}, {270, 255}},
-    {{135, 0}, {145, 10}, {125, 10}},    {{135, 270}, {145, 260}, {125, 260}},
-    {{0, 135}, {10, 125}, {10, 145}},    {{270, 135}, {260, 125}, {260, 145}},
+    {{0, 0}, {15, 0}, {0, 15}},
+    {{kPanelEdge, 0}, {kPanelEdge - 15, 0}, {kPanelEdge, 15}},
+    {{0, kPanelEdge}, {15, kPanelEdge}, {0, kPanelEdge - 15}},
+    {{kPanelEdge, kPanelEdge}, {kPanelEdge - 15, kPanelEdge}, {kPanelEdge, kPanelEdge - 15}},
+    {{kPanelMiddle, 0}, {kPanelMiddle + 10, 10}, {kPanelMiddle - 10, 10}},
+    {{kPanelMiddle, kPanelEdge},
+     {kPanelMiddle + 10, kPanelEdge - 10},
+     {kPanelMiddle - 10, kPanelEdge - 10}},
+    {{0, kPanelMiddle}, {10, kPanelMiddle - 10}, {10, kPanelMiddle + 10}},
+    {{kPanelEdge, kPanelMiddle},
+     {kPanelEdge - 10, kPanelMiddle - 10},
+     {kPanelEdge - 10, kPanelMiddle + 10}},
 };
-
-// Pixel p (q) of the first world square shows location p - 180 (q - 180).
-constexpr int kSquareOffset = -kMinCoord;
 
 // Colour of every possible ground byte under the current settings.
 std::array<QRgb, 256> GroundColors(const TSettings& s) {
@@ -69,7 +77,7 @@ bool IsGridDot(int p, int q) {
 // What pixel (p, q) of the first world square shows of its location, under
 // the ground colours `colors`.
 QRgb LocationPixel(const TMap& map, const std::array<QRgb, 256>& colors, int p, int q) {
-  const int x = p - kSquareOffset, y = q - kSquareOffset;
+  const int x = p + kMiniFirstLocation, y = q + kMiniFirstLocation;
   // Column and row 0 are location 180, whose attributes sit at index -180
   // but whose route value may be stored under either number.
   bool onRoute = map.Route(x, y) != 0;
@@ -147,7 +155,7 @@ bool TMinimapRenderer::RedrawLocation(QImage& imgMini, TLocation where) const {
     BuildMinimap(imgMini);
     return true;
   }
-  const int p = Offset(where.X, -kSquareOffset), q = Offset(where.Y, -kSquareOffset);
+  const int p = Offset(where.X, kMiniFirstLocation), q = Offset(where.Y, kMiniFirstLocation);
   const QRgb color = SquarePixel(map_, settings_, GroundColors(settings_), p, q);
   const TPixels mini(imgMini);
   if (*mini.At(p, q) == color) return false;
@@ -181,8 +189,8 @@ void TMinimapRenderer::DrawMinimapPanel(const TGeometry& mainView, const TViewSt
   DrawArrows(area, target);
   // Taken again: the painter may have detached a shared image.
   const TPixels panel = TPixels::Placed(target.Image, target.Origin).Clipped(area);
-  CopyRect(TConstPixels(imgMini), MiniLeft(view) + kSquareOffset, MiniTop(view) + kSquareOffset,
-           kMiniSize, kMiniSize, panel, kMiniInset, kMiniInset);
+  CopyRect(TConstPixels(imgMini), MiniLeft(view) - kMiniFirstLocation,
+           MiniTop(view) - kMiniFirstLocation, kMiniSize, kMiniSize, panel, kMiniInset, kMiniInset);
 
   Outline(panel, 0, 0, kPanelEdge, kPanelEdge, kFrameGrey);
   Outline(panel, kInnerNear, kInnerNear, kInnerFar, kInnerFar, kFrameGrey);

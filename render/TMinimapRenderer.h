@@ -2,9 +2,9 @@
 #include <QImage>
 #include <optional>
 
-#include "core/Settings.h"
-#include "core/TGeometry.h"
-#include "core/TViewState.h"
+#include "core/view/Settings.h"
+#include "core/view/TGeometry.h"
+#include "core/view/TViewState.h"
 #include "render/TTarget.h"
 #include "render/TWindowColors.h"
 
@@ -14,7 +14,7 @@ class TMap;
 class TMinimapRulers;
 
 // Builds the whole-world minimap image and draws the minimap panel. The
-// caller owns `imgMini` (720 x 720). The panel is a picture of
+// caller owns `imgMini` (kMiniImageSize x kMiniImageSize). The panel is a picture of
 // kMiniPanelSize x kMiniPanelSize pixels of its own: rulers, arrows, frames,
 // and the minimap window at (kMiniInset, kMiniInset).
 class TMinimapRenderer {
@@ -23,8 +23,8 @@ class TMinimapRenderer {
 
   TMinimapRenderer(const TMap& map, const TSettings& settings, const TMinimapRulers& rulers);
 
-  // One pixel per location, the world repeated 2 x 2, so that any 249 x 249
-  // window of it is one rectangle.
+  // One pixel per location, the world repeated 2 x 2, so that any
+  // kMiniSize x kMiniSize window of it is one rectangle.
   void BuildMinimap(QImage& imgMini) const;
 
   // Brings the pixels of location `where` in imgMini up to date with the

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/map/Coords.h"
+#include "core/view/MinimapGeometry.h"
 #include "render/PixelOps.h"
 
 namespace vr {
@@ -75,10 +76,10 @@ QImage BuildStrip(TSide side) {
       SetPixel(pixels, across, along, kMark);
   };
   // Ticks one step beyond both ends, so that labels cut by an end show the
-  // same pixels as their copy 360 pixels on.
+  // same pixels as their copy kWorld pixels on.
   for (int t = -20; t < length + 20; t += 20) {
     put(t, tickAt);
-    const std::string text = std::to_string(WrapCoord(t - 180));
+    const std::string text = std::to_string(WrapCoord(t + kMiniFirstLocation));
     const int start = t - TextWidth(text) / 2;
     ForEachTextPixel(text, [&](int along, int across) {
       // Turned a quarter clockwise on the side strips, reading top to bottom.

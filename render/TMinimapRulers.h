@@ -6,7 +6,8 @@ namespace vr {
 // The four ruler strips around the minimap, drawn by the program: light grey
 // with a black tick at every multiple of 20 and the coordinate above (or
 // beside) it in 4 x 6 pixel digits. Pixel p along a strip belongs to location
-// p - 180, and the strips repeat every 360 pixels.
+// p + kMiniFirstLocation, as in the minimap image, and the strips repeat every
+// kWorld pixels.
 class TMinimapRulers {
  public:
   static constexpr int kLength = 640;

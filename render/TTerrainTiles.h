@@ -2,7 +2,7 @@
 #include <QImage>
 #include <array>
 
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 
 namespace vr {
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <QImage>
 
+#include "core/map/Coords.h"
+
 namespace vr {
 
 // Locations a side in a picture of the whole world: -180 to 180, the last
 // row and column showing location 180 again, where the world wraps.
-inline constexpr int kWorldPictureSide = 361;
+inline constexpr int kWorldPictureSide = kSide;
 inline constexpr int kMaxWorldPictureFactor = 8;
 
 // The whole world in the minimap's colours, `factor` x `factor` pixels per

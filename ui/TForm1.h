@@ -8,26 +8,28 @@
 #include <memory>
 #include <optional>
 
-#include "core/Settings.h"
 #include "core/formats/TConfig.h"
+#include "core/map/TMap.h"
+#include "core/view/Settings.h"
 #include "core/rules/MapMerge.h"
 #include "core/rules/Navigation.h"
 #include "core/rules/TKnownFiles.h"
+#include "core/view/MinimapGeometry.h"
+#include "core/view/Settings.h"
+#include "core/view/TGeometry.h"
+#include "core/view/TViewState.h"
 #include "document/TChange.h"
 #include "document/TMapDocument.h"
-#include "ui/TDialogs.h"
-#include "ui/TToolBar.h"
-#include "ui/TSidePanel.h"
-#include "core/map/TMap.h"
-#include "core/TGeometry.h"
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
 #include "render/TMinimapRenderer.h"
 #include "render/TMinimapRulers.h"
 #include "render/TTerrainTiles.h"
 #include "render/TWindowColors.h"
+#include "ui/TDialogs.h"
+#include "ui/TSidePanel.h"
 #include "ui/TStatusBar.h"
-#include "core/TViewState.h"
+#include "ui/TToolBar.h"
 
 namespace vr {
 

@@ -7,10 +7,11 @@
 #include <QWheelEvent>
 #include <initializer_list>
 
+#include "core/rules/Navigation.h"
+#include "core/view/MinimapGeometry.h"
+#include "core/view/TGeometry.h"
 #include "ui/QtText.h"
 #include "ui/TForm1.h"
-#include "core/rules/Navigation.h"
-#include "core/TGeometry.h"
 
 namespace vr {
 namespace {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <filesystem>
 
+#include "core/view/Animation.h"
 #include "render/TMapRenderer.h"
 #include "render/WorldPicture.h"
 #include "ui/QtText.h"

@@ -3,6 +3,8 @@
 // draws its own edge round the map.
 #include <optional>
 
+#include "core/view/Animation.h"
+#include "core/view/MinimapGeometry.h"
 #include "render/PixelOps.h"
 #include "render/TMapRenderer.h"
 #include "render/TMinimapRenderer.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 #include "ui/TDialogs.h"
 #include "ui/TClickLabel.h"
 #include "ui/TSpinEdit.h"

@@ -1,7 +1,7 @@
 #include "ui/TSidePanel.h"
 
-#include "core/TGeometry.h"
 #include "core/map/CellLayout.h"
+#include "core/view/TGeometry.h"
 #include "render/pictures/TPictures.h"
 #include "ui/PixelLayout.h"
 #include "ui/QtText.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 
 namespace vr {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/base/FileLayer.h"
-#include "core/Settings.h"
 #include "core/base/Text.h"
-#include "core/TViewState.h"
+#include "core/view/Settings.h"
+#include "core/view/TViewState.h"
 
 namespace vr {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/map/TMap.h"
-#include "core/TViewState.h"
+#include "core/view/TViewState.h"
 
 // The rules by which the user moves around the world; the window's handlers
 // apply them and ask for the redraws.

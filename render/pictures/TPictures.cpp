@@ -3,7 +3,7 @@
 #include <QColor>
 #include <cstdint>
 
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 
 // Each XPM file is a C array named after its file.
 #include "render/pictures/ImageList1.xpm"

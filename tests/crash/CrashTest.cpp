@@ -23,8 +23,8 @@
 
 #include "../window/TFakeDialogs.h"
 #include "../window/TWorkDir.h"
-#include "core/TGeometry.h"
 #include "core/formats/MapFileWriter.h"
+#include "core/view/TGeometry.h"
 #include "ui/TForm1.h"
 
 namespace vr {
@@ -39,7 +39,7 @@ constexpr int kEdits = 12;
 void MakeEdit(TForm1& form, int i) {
   const TGeometry g(form.width(), form.height(), form.Settings.Scale, form.View);
   const int x = i % 5 - 2, y = i / 5 - 1;
-  const QPoint at(g.WindowCellX(x) + g.Scale / 2, g.WindowCellY(y) + g.Scale / 2);
+  const QPoint at(g.WindowColumnLeft(x) + g.Scale / 2, g.WindowRowTop(y) + g.Scale / 2);
   QWidget* under = form.childAt(at) ? form.childAt(at) : &form;
   QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&form, at));
   QWidget* button = i % 4 == 3 ? static_cast<QWidget*>(form.Side.imgEmpty)

@@ -26,8 +26,8 @@ class MapAnimationTest : public MapViewFixture {
   // cell origin, s x s.
   bool Restored(int col, int row, int i, int j) const {
     const TGeometry g = Geometry();
-    return Win(g.WindowCellX(col) + 1 + i, g.CellY(row) + 1 + j) ==
-           Part(g.CellX(col) + 1 + i, g.CellY(row) + 1 + j);
+    return Win(g.WindowColumnLeft(col) + 1 + i, g.RowTop(row) + 1 + j) ==
+           Part(g.ColumnLeft(col) + 1 + i, g.RowTop(row) + 1 + j);
   }
 };
 
@@ -49,7 +49,7 @@ TEST_P(PortalFrameTest, RestoresTheCellAndDrawsTheFrame) {
   view_.AnimTick = c.tick;
   Tick();
   const TGeometry g = Geometry();
-  const int wx = g.WindowCellX(c.col) + 1, iy = g.CellY(c.row) + 1;
+  const int wx = g.WindowColumnLeft(c.col) + 1, iy = g.RowTop(c.row) + 1;
   // The frame's top-left is at (wx - 2, iy - 2) and is masked.
   EXPECT_EQ(Win(wx - 2, iy - 2), Rgb24(kSentinel));
   if (c.frame >= 0)
@@ -57,7 +57,7 @@ TEST_P(PortalFrameTest, RestoresTheCellAndDrawsTheFrame) {
   else
     EXPECT_EQ(Win(wx - 1, iy - 1), Rgb24(kSentinel));
   EXPECT_EQ(Win(wx + 13, iy + 13), c.frame >= 0 ? Rgb24(TTestPictures::PortalFrame(c.frame))
-                                                : Part(g.CellX(c.col) + 14, iy + 13));
+                                                : Part(g.ColumnLeft(c.col) + 14, iy + 13));
   for (const auto& [i, j] : {std::pair{14, 0}, {19, 19}, {0, 14}, {17, 12}})
     EXPECT_TRUE(Restored(c.col, c.row, i, j)) << i << "," << j;
   EXPECT_EQ(Win(wx + 20, iy + 5), Rgb24(kSentinel));  // the next cell
@@ -90,7 +90,7 @@ TEST_P(BuildingFrameTest, DrawsTheFrameAtTheCellBottom) {
   view_.AnimTick = c.tick;
   Tick();
   const TGeometry g = Geometry();
-  const int wx = g.WindowCellX(c.col) + 1, fy = g.CellY(c.row) + 1 + 20 - 14;
+  const int wx = g.WindowColumnLeft(c.col) + 1, fy = g.RowTop(c.row) + 1 + 20 - 14;
   EXPECT_TRUE(Restored(c.col, c.row, 0, 5));
   // Masked top-left of the frame lies inside the restored area.
   EXPECT_TRUE(Restored(c.col, c.row, 0, 6));
@@ -119,12 +119,12 @@ TEST_F(MapAnimationTest, OddTicksAndUnexploredCellsAreNotAnimated) {
   const TGeometry g = Geometry();
   view_.AnimTick = 7;
   Tick();
-  EXPECT_EQ(Win(g.WindowCellX(1) + 10, g.CellY(1) + 18), Rgb24(kSentinel));
+  EXPECT_EQ(Win(g.WindowColumnLeft(1) + 10, g.RowTop(1) + 18), Rgb24(kSentinel));
   EXPECT_EQ(view_.AnimTick, 8);
   Tick();
   EXPECT_TRUE(Restored(1, 1, 18, 18));
-  EXPECT_EQ(Win(g.WindowCellX(3) + 18, g.CellY(1) + 18), Rgb24(kSentinel));
-  EXPECT_EQ(Win(g.WindowCellX(4) + 18, g.CellY(1) + 18), Rgb24(kSentinel));
+  EXPECT_EQ(Win(g.WindowColumnLeft(3) + 18, g.RowTop(1) + 18), Rgb24(kSentinel));
+  EXPECT_EQ(Win(g.WindowColumnLeft(4) + 18, g.RowTop(1) + 18), Rgb24(kSentinel));
 }
 
 TEST_F(MapAnimationTest, TickWrapsAt99999) {
@@ -139,7 +139,7 @@ TEST_F(MapAnimationTest, MarkerBobsAndErasesThePreviousPin) {
   view_.MarkerY = 1;
   DrawAndBlank();
   const TGeometry g = Geometry();
-  const int wx = g.WindowCellX(1) + 1, iy = g.CellY(1) + 1;
+  const int wx = g.WindowColumnLeft(1) + 1, iy = g.RowTop(1) + 1;
   const QRgb pin = Rgb24(TTestPictures::kMarker);
   // Pin top-left: (wx + 10 - 8, iy + 10 + bob - 20), bob of the advanced tick.
   const int mx = wx + 2;
@@ -147,16 +147,16 @@ TEST_F(MapAnimationTest, MarkerBobsAndErasesThePreviousPin) {
   Tick();  // tick 3: bob 3
   EXPECT_EQ(Win(mx, iy - 7), pin);
   EXPECT_EQ(Win(mx + 15, iy - 7 + 21), pin);
-  EXPECT_EQ(Win(mx, iy - 7 + 21), Part(g.CellX(1) + 3, iy - 7 + 21));  // transparent corner
+  EXPECT_EQ(Win(mx, iy - 7 + 21), Part(g.ColumnLeft(1) + 3, iy - 7 + 21));  // transparent corner
   EXPECT_NE(Win(mx, iy - 8), pin);
   // The restored block: (s + 1) x 2s from one pixel inside the cell above.
-  EXPECT_EQ(Win(wx + 20, iy - 20), Part(g.CellX(1) + 21, iy - 20));
+  EXPECT_EQ(Win(wx + 20, iy - 20), Part(g.ColumnLeft(1) + 21, iy - 20));
   EXPECT_EQ(Win(wx + 21, iy), Rgb24(kSentinel));
   EXPECT_EQ(Win(wx, iy - 21), Rgb24(kSentinel));
 
   Tick();  // tick 4: bob 4, one pixel lower; the old top row is restored
   EXPECT_EQ(Win(mx, iy - 6), pin);
-  EXPECT_EQ(Win(mx + 1, iy - 7), Part(g.CellX(1) + 4, iy - 7));
+  EXPECT_EQ(Win(mx + 1, iy - 7), Part(g.ColumnLeft(1) + 4, iy - 7));
 }
 
 struct MarkerPlaceCase {
@@ -178,8 +178,8 @@ TEST_P(MarkerPlaceTest, OnlyInTheDrawnColumns) {
   Tick();  // bob 1
   const TGeometry g = Geometry();
   int found = INT32_MIN;
-  for (int col = g.Left; g.WindowCellX(col) + 3 < window_.width(); ++col)
-    if (Win(g.WindowCellX(col) + 3, g.CellY(0) + 1 + 10 + 1 - 20 + 3) ==
+  for (int col = g.Left; g.WindowColumnLeft(col) + 3 < window_.width(); ++col)
+    if (Win(g.WindowColumnLeft(col) + 3, g.RowTop(0) + 1 + 10 + 1 - 20 + 3) ==
         Rgb24(TTestPictures::kMarker))
       found = col;
   EXPECT_EQ(found, drawnAt);
@@ -254,7 +254,7 @@ TEST_F(MapAnimationTest, TheTickReportsExactlyWhereItDrew) {
         }
     const TGeometry g = Geometry();
     const auto middle = [&](int col, int row) {
-      return QPoint(g.WindowCellX(col) + c.scale / 2, g.CellY(row) + c.scale / 2);
+      return QPoint(g.WindowColumnLeft(col) + c.scale / 2, g.RowTop(row) + c.scale / 2);
     };
     const bool cells = c.tick % 2 == 0;
     EXPECT_EQ(drawn.contains(middle(2, 3)), cells) << c.name;

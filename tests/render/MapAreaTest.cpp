@@ -79,10 +79,10 @@ TEST_P(AreaTest, AnAreaAloneIsThatAreaOfTheWholePicture) {
       {"column labels", QRect(200, 0, 90, kLabelMarginTop)},
       {"row labels and the first column", QRect(0, 200, kLabelMarginLeft + 4, 60)},
       {"one pixel", QRect(407, 311, 1, 1)},
-      {"a grid crossing", QRect(g.CellX(3) - 2, g.CellY(2) - 2, 3, 3)},
-      {"three cells square", QRect(g.CellX(-1), g.CellY(-1), 3 * s, 3 * s)},
+      {"a grid crossing", QRect(g.ColumnLeft(3) - 2, g.RowTop(2) - 2, 3, 3)},
+      {"three cells square", QRect(g.ColumnLeft(-1), g.RowTop(-1), 3 * s, 3 * s)},
       {"across rows, off the cells", QRect(333, 157, 71, 2 * s + 3)},
-      {"the current location's corner", QRect(g.CellX(2), g.CellY(-1), 4, 4)},
+      {"the current location's corner", QRect(g.ColumnLeft(2), g.RowTop(-1), 4, 4)},
       {"the right and bottom edges", QRect(g.W - 37, g.H - 29, 60, 60)},
       {"a thin strip down the map", QRect(500, 0, 2, g.H)},
       {"the whole picture", QRect(0, 0, g.W, g.H)},
@@ -184,10 +184,10 @@ TEST_F(MapAreaTest, ALocationShownTwiceHasBothPlacesInItsArea) {
   ASSERT_GE(g.Right - g.Left, 362);
   const QRegion area = TMapRenderer::LocationArea(g, TLocation{-179, 2});
   for (int column : {-179, 181}) {
-    const QPoint middle(g.CellX(column) + 7, g.CellY(2) + 7);
+    const QPoint middle(g.ColumnLeft(column) + 7, g.RowTop(2) + 7);
     EXPECT_TRUE(area.contains(middle)) << column;
   }
-  EXPECT_FALSE(area.contains(QPoint(g.CellX(5) + 7, g.CellY(2) + 7)));
+  EXPECT_FALSE(area.contains(QPoint(g.ColumnLeft(5) + 7, g.RowTop(2) + 7)));
 }
 
 TEST_F(MapAreaTest, NoMapAreaNoLocationArea) {

@@ -1,8 +1,8 @@
 #include <QColor>
 
 #include "core/map/Coords.h"
-#include "tests/render/RenderFixture.h"
 #include "render/PixelOps.h"
+#include "tests/render/RenderFixture.h"
 
 namespace vr::test {
 namespace {
@@ -43,7 +43,7 @@ TEST_P(TerrainTest, TileTextureIsFixedToTheScreen) {
         Explore(col, row, terrain);
         map_->SetDome(col, row, dome);
         Draw();
-        const int x0 = g.CellX(col), y0 = g.CellY(row);
+        const int x0 = g.ColumnLeft(col), y0 = g.RowTop(row);
         for (const auto& [dx, dy] : {std::pair{0, 0},
                                      {scale - 1, 0},
                                      {0, scale - 1},
@@ -71,7 +71,7 @@ TEST_F(MapRendererTest, UnexploredBlockLeavesLastRowAndColumnInBackground) {
     map_->SetTerrain(1, 1, 2);
     Draw();
     const TGeometry g = Geometry();
-    const int x0 = g.CellX(1), y0 = g.CellY(1), o = 40 - scale / 2;
+    const int x0 = g.ColumnLeft(1), y0 = g.RowTop(1), o = 40 - scale / 2;
     for (int a : {0, 5, scale - 2})
       for (int b : {0, 7, scale - 2})
         EXPECT_EQ(Part(x0 + a, y0 + b), Rgb24(qRgb(o + a, o + b, 200))) << scale;
@@ -94,7 +94,7 @@ TEST_F(MapRendererTest, GridLinesOnTheLastPixelRowAndColumn) {
   ASSERT_EQ(g.Left, -1);
   ASSERT_EQ(g.Top, -1);
   for (int col = g.Left; col <= g.Right + 1; ++col) {
-    const int gx = g.CellX(col) - 1;
+    const int gx = g.ColumnLeft(col) - 1;
     for (int y : {19, 60, 138}) EXPECT_EQ(Part(gx, y), Grid()) << col << " " << y;
     EXPECT_NE(Part(gx, 17), Grid()) << col;
     if (col > g.Left) {
@@ -103,19 +103,19 @@ TEST_F(MapRendererTest, GridLinesOnTheLastPixelRowAndColumn) {
   }
   EXPECT_NE(Part(30, 18), Grid());
   for (int row = g.Top; row <= g.Bottom + 1; ++row) {
-    const int gy = g.CellY(row) - 1;
+    const int gy = g.RowTop(row) - 1;
     for (int x : {31, 100, 150}) EXPECT_EQ(Part(x, gy), Grid()) << row << " " << x;
     if (row > g.Top) {
       EXPECT_EQ(Part(152, gy), TilePixel(g, 2, row - 1, 152, gy, kBlueRock)) << row;
     }
   }
   // Inside a cell there is no grid.
-  EXPECT_EQ(Part(g.CellX(0) + 5, g.CellY(0) + 5),
-            TilePixel(g, 0, 0, g.CellX(0) + 5, g.CellY(0) + 5, kBlueRock));
+  EXPECT_EQ(Part(g.ColumnLeft(0) + 5, g.RowTop(0) + 5),
+            TilePixel(g, 0, 0, g.ColumnLeft(0) + 5, g.RowTop(0) + 5, kBlueRock));
 
   settings_.ShowGrid = false;
   Draw();
-  EXPECT_EQ(Part(g.CellX(1) - 1, 60), TilePixel(g, 0, 0, g.CellX(1) - 1, 60, kBlueRock));
+  EXPECT_EQ(Part(g.ColumnLeft(1) - 1, 60), TilePixel(g, 0, 0, g.ColumnLeft(1) - 1, 60, kBlueRock));
 }
 
 // Road links, each from the centre of location (x, y) (scale 20, h = 10).
@@ -135,7 +135,7 @@ TEST_P(RoadTest, DrawsTheLinkToItsEndOnlyWhenBothHaveRoads) {
   settings_.ShowGrid = false;
   const TGeometry g = Geometry();
   const int x = g.Left + c.col, y = g.Top + c.row;
-  const int x0 = g.CellX(x), y0 = g.CellY(y), h = g.Scale / 2;
+  const int x0 = g.ColumnLeft(x), y0 = g.RowTop(y), h = g.Scale / 2;
   const int cx = x0 + h, cy = y0 + h, ex = x0 + c.endDx, ey = y0 + c.endDy;
   for (int i = -3; i <= 3; ++i)
     for (int j = -3; j <= 3; ++j) Explore(x + i, y + j, 0);
@@ -188,7 +188,7 @@ TEST_F(MapRendererTest, OddScaleLinkStopsOnePixelShortOfTheCentre) {
   map_->SetRoad(x, y, true);
   map_->SetRoad(x - 1, y, true);
   Draw();
-  const int x0 = g.CellX(x), cy = g.CellY(y) + 7;
+  const int x0 = g.ColumnLeft(x), cy = g.RowTop(y) + 7;
   EXPECT_EQ(Part(x0 - 7, cy), Road());
   EXPECT_EQ(Part(x0 - 8, cy), Road());  // covered by the pen's square end
   EXPECT_NE(Part(x0 - 10, cy), Road());
@@ -208,7 +208,7 @@ TEST_F(MapRendererTest, IconsLieOverRoadsOfTheRowsAboveAndBelow) {
   map_->SetRoad(1, -1, true);
   map_->Route(0, 0) = -1;
   Draw();
-  const int x0 = g.CellX(0), y0 = g.CellY(0);
+  const int x0 = g.ColumnLeft(0), y0 = g.RowTop(0);
   EXPECT_EQ(Part(x0 + 10, y0 + 17), Rgb24(TTestPictures::kBuilding));
   EXPECT_EQ(Part(x0 + 10, y0 + 10), Rgb24(TTestPictures::kPortal));
   EXPECT_EQ(Part(x0 + 10, y0 + 19), Road());  // the link itself is there
@@ -223,7 +223,7 @@ TEST_F(MapRendererTest, RoadsOffDrawsNoLinks) {
   map_->SetRoad(-1, 0, true);
   Draw();
   const TGeometry g = Geometry();
-  EXPECT_NE(Part(g.CellX(0), g.CellY(0) + 10), Road());
+  EXPECT_NE(Part(g.ColumnLeft(0), g.RowTop(0) + 10), Road());
 }
 
 struct IconCase {
@@ -247,7 +247,7 @@ TEST_P(IconTest, DrawnAtItsAnchorWithItsTransparentColourLeftOut) {
     c.setup(*map_, 2, 3);
     Draw();
     const TGeometry g = Geometry();
-    const int ax = g.CellX(2) + c.anchorX(scale), ay = g.CellY(3) + c.anchorY(scale);
+    const int ax = g.ColumnLeft(2) + c.anchorX(scale), ay = g.RowTop(3) + c.anchorY(scale);
     const QRgb icon = Rgb24(c.color);
     EXPECT_EQ(Part(ax, ay), icon) << c.name << " " << scale;
     EXPECT_EQ(Part(ax + c.w - 1, ay + c.h - 1), icon) << c.name << " " << scale;
@@ -288,7 +288,7 @@ TEST_F(MapRendererTest, RadiationBands) {
   const std::pair<int, int> bands[] = {{1, 0},  {4, 0},  {5, 1},  {8, 1},  {9, 2},
                                        {12, 2}, {13, 3}, {16, 3}, {17, 4}, {63, 4}};
   const TGeometry g = Geometry();
-  const int ax = g.CellX(0) + 20 - 14, ay = g.CellY(0) + 20 - 9;
+  const int ax = g.ColumnLeft(0) + 20 - 14, ay = g.RowTop(0) + 20 - 9;
   for (const auto& [radiation, band] : bands) {
     map_->SetRadiation(0, 0, radiation);
     Draw();
@@ -301,7 +301,7 @@ TEST_F(MapRendererTest, RadiationBands) {
 
 TEST_F(MapRendererTest, DangerFromTheThresholdUp) {
   const TGeometry g = Geometry();
-  const int ax = g.CellX(0) + 1, ay = g.CellY(0) + 1;
+  const int ax = g.ColumnLeft(0) + 1, ay = g.RowTop(0) + 1;
   const struct {
     int danger, threshold;
     bool drawn;
@@ -318,7 +318,7 @@ TEST_F(MapRendererTest, DangerFromTheThresholdUp) {
 
 TEST_F(MapRendererTest, OnlyMarkOneShowsTheAsteriskOverTheMine) {
   const TGeometry g = Geometry();
-  const int ax = g.CellX(0) + 20 - 11 + 2, ay = g.CellY(0) + 1 + 2;
+  const int ax = g.ColumnLeft(0) + 20 - 11 + 2, ay = g.RowTop(0) + 1 + 2;
   map_->SetMine(0, 0, true);
   for (int mark : {0, 1, 2, 3}) {
     map_->SetMark(0, 0, mark);
@@ -336,8 +336,8 @@ TEST_F(MapRendererTest, ScaleFifteenRadiationAndBuildingOverlapWithBuildingOnTop
   Draw();
   const TGeometry g = Geometry();
   // Radiation covers x 1..13, y 6..13; the building x 1..12, y 2..13.
-  EXPECT_EQ(Part(g.CellX(0) + 5, g.CellY(0) + 8), Rgb24(TTestPictures::kBuilding));
-  EXPECT_EQ(Part(g.CellX(0) + 13, g.CellY(0) + 8), Rgb24(TTestPictures::Radiation(4)));
+  EXPECT_EQ(Part(g.ColumnLeft(0) + 5, g.RowTop(0) + 8), Rgb24(TTestPictures::kBuilding));
+  EXPECT_EQ(Part(g.ColumnLeft(0) + 13, g.RowTop(0) + 8), Rgb24(TTestPictures::Radiation(4)));
 }
 
 TEST_F(MapRendererTest, BelowScaleFourteenIconsOverlapColumnByColumn) {
@@ -349,8 +349,8 @@ TEST_F(MapRendererTest, BelowScaleFourteenIconsOverlapColumnByColumn) {
   map_->SetBuildings(0, 1, true);
   Draw();
   const TGeometry g = Geometry();
-  EXPECT_EQ(Part(g.CellX(0) + 8, g.CellY(0) + 7), Rgb24(TTestPictures::Radiation(4)));
-  EXPECT_EQ(Part(g.CellX(0) + 3, g.CellY(0) + 9), Rgb24(TTestPictures::kBuilding));
+  EXPECT_EQ(Part(g.ColumnLeft(0) + 8, g.RowTop(0) + 7), Rgb24(TTestPictures::Radiation(4)));
+  EXPECT_EQ(Part(g.ColumnLeft(0) + 3, g.RowTop(0) + 9), Rgb24(TTestPictures::kBuilding));
 }
 
 TEST_F(MapRendererTest, RoutePennantFollowsTheWrappedLocation) {
@@ -358,7 +358,7 @@ TEST_F(MapRendererTest, RoutePennantFollowsTheWrappedLocation) {
   map_->Route(-179, 0) = -1;
   Draw();
   const TGeometry g = Geometry();
-  const int ax = g.CellX(181) + 6, ay = g.CellY(0) + 6;
+  const int ax = g.ColumnLeft(181) + 6, ay = g.RowTop(0) + 6;
   EXPECT_EQ(Part(ax + 1, ay + 1), Rgb24(TTestPictures::kPortal));
   map_->Route(-179, 0) = 0;
   Draw();
@@ -373,7 +373,7 @@ TEST_F(MapRendererTest, UnexploredLocationShowsIconsAndRoadsButNoTile) {
   map_->SetRoad(-1, 0, true);
   Draw();
   const TGeometry g = Geometry();
-  const int x0 = g.CellX(0), y0 = g.CellY(0);
+  const int x0 = g.ColumnLeft(0), y0 = g.RowTop(0);
   EXPECT_EQ(Part(x0 + 3, y0 + 3), Rgb24(TTestPictures::kDanger));
   EXPECT_EQ(Part(x0 + 5, y0 + 18), Rgb24(TTestPictures::kBuilding));
   EXPECT_EQ(Part(x0 + 17, y0 + 12), Rgb24(TTestPictures::Radiation(0)));
@@ -384,9 +384,9 @@ TEST_F(MapRendererTest, UnexploredLocationShowsIconsAndRoadsButNoTile) {
 TEST_F(MapRendererTest, ClearedMapDrawsOnlyQuestionMarksLabelsAndHighlight) {
   Draw();
   const TGeometry g = Geometry();
-  for (int col = g.Left; g.CellX(col) + 20 <= g.W; col += 5)
-    for (int row = g.Top; g.CellY(row) + 20 <= g.H; row += 4) {
-      const int x0 = g.CellX(col), y0 = g.CellY(row);
+  for (int col = g.Left; g.ColumnLeft(col) + 20 <= g.W; col += 5)
+    for (int row = g.Top; g.RowTop(row) + 20 <= g.H; row += 4) {
+      const int x0 = g.ColumnLeft(col), y0 = g.RowTop(row);
       for (int a : {1, 9, 17})
         ASSERT_EQ(Part(x0 + a, y0 + a), Rgb24(qRgb(30 + a, 30 + a, 200))) << col << " " << row;
     }
@@ -410,8 +410,8 @@ TEST_F(LabelTest, ColumnLabelsOnEvenColumnsOnly) {
     view_.ViewCenterX = centre;
     Draw();
     const TGeometry g = Geometry();
-    for (int col = g.Left; g.CellX(col) + 30 < g.W; ++col) {
-      const QRect band(g.CellX(col) - 3, 0, 40, kLabelMarginTop);
+    for (int col = g.Left; g.ColumnLeft(col) + 30 < g.W; ++col) {
+      const QRect band(g.ColumnLeft(col) - 3, 0, 40, kLabelMarginTop);
       EXPECT_EQ(HasText(band), col % 2 == 0) << "centre " << centre << " column " << col;
     }
   }
@@ -420,8 +420,8 @@ TEST_F(LabelTest, ColumnLabelsOnEvenColumnsOnly) {
 TEST_F(LabelTest, RowLabelsOnEveryRowInTheLeftMargin) {
   Draw();
   const TGeometry g = Geometry();
-  for (int row = g.Top; g.CellY(row) + 14 < g.H; ++row)
-    EXPECT_TRUE(HasText(QRect(0, g.CellY(row) + 2, kLabelMarginLeft, 12))) << row;
+  for (int row = g.Top; g.RowTop(row) + 14 < g.H; ++row)
+    EXPECT_TRUE(HasText(QRect(0, g.RowTop(row) + 2, kLabelMarginLeft, 12))) << row;
 }
 
 TEST_F(LabelTest, MinusOneEightyIsLabelledOneEighty) {
@@ -433,7 +433,7 @@ TEST_F(LabelTest, MinusOneEightyIsLabelledOneEighty) {
   ASSERT_LE(g.Left, -180);
   ASSERT_GE(g.Right, 180);
   const auto band = [&](int col) {
-    return imgPart_.copy(QRect(g.CellX(col) - 4, 0, 26, kLabelMarginTop));
+    return imgPart_.copy(QRect(g.ColumnLeft(col) - 4, 0, 26, kLabelMarginTop));
   };
   EXPECT_EQ(band(-180), band(180));
   EXPECT_EQ(band(-178), band(182));
@@ -451,7 +451,7 @@ TEST_P(HighlightTest, FourOutlinedSquaresInTheCellCorners) {
     for (int y = -4; y <= 0; ++y) Explore(x, y, 2);
   Draw();
   const TGeometry g = Geometry();
-  const int x0 = g.CellX(3), y0 = g.CellY(-2);
+  const int x0 = g.ColumnLeft(3), y0 = g.RowTop(-2);
   const QRgb blue = Rgb24(qRgb(0, 0, 255)), bg = Rgb24(kBackground);
   for (int left : {x0, x0 + s - 6})
     for (int top : {y0, y0 + s - 6}) {
@@ -478,8 +478,8 @@ TEST_F(MapRendererTest, HighlightOfAStraddlingCurrentLocation) {
   view_.CurrentY = 0;
   Draw();
   const TGeometry g = Geometry();
-  EXPECT_EQ(Part(g.CellX(190) + 2, g.CellY(0) + 2), Rgb24(qRgb(0, 0, 255)));
-  EXPECT_EQ(Part(g.CellX(190) + 2, g.CellY(0) + 16), Rgb24(qRgb(0, 0, 255)));
+  EXPECT_EQ(Part(g.ColumnLeft(190) + 2, g.RowTop(0) + 2), Rgb24(qRgb(0, 0, 255)));
+  EXPECT_EQ(Part(g.ColumnLeft(190) + 2, g.RowTop(0) + 16), Rgb24(qRgb(0, 0, 255)));
 }
 
 TEST_F(MapRendererTest, DrawnAtItsPlaceInTheTargetAsOnItsOwn) {

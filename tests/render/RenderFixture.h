@@ -4,16 +4,18 @@
 #include <QImage>
 #include <memory>
 
-#include "core/Settings.h"
 #include "core/map/TMap.h"
-#include "render/pictures/TPictures.h"
-#include "core/TGeometry.h"
+#include "core/view/Animation.h"
+#include "core/view/MinimapGeometry.h"
+#include "core/view/Settings.h"
+#include "core/view/TGeometry.h"
+#include "core/view/TViewState.h"
 #include "render/TMapRenderer.h"
 #include "render/TMapSprites.h"
 #include "render/TTarget.h"
 #include "render/TTerrainTiles.h"
-#include "core/TViewState.h"
 #include "render/TWindowColors.h"
+#include "render/pictures/TPictures.h"
 
 namespace vr::test {
 
@@ -150,7 +152,7 @@ class MapViewFixture : public ::testing::Test {
 
   // The tile pixel an explored cell shows at (x, y) of the map image.
   static QRgb TilePixel(const TGeometry& g, int col, int row, int x, int y, int blue) {
-    const int x0 = g.CellX(col), y0 = g.CellY(row);
+    const int x0 = g.ColumnLeft(col), y0 = g.RowTop(row);
     return qRgb(20 + x0 % 100 + (x - x0), 20 + y0 % 75 + (y - y0), blue) & 0xFFFFFFu;
   }
 

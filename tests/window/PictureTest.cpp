@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "TFormFixture.h"
+#include "render/PixelOps.h"
 #include "render/TMapRenderer.h"
 #include "render/TMinimapRenderer.h"
-#include "render/PixelOps.h"
 #include "ui/QtText.h"
 #include "ui/TFormPicture.h"
 
@@ -143,11 +143,11 @@ TEST_F(PictureTest, TheMainMapAsShownAtEveryScale) {
       const QImage still = RenderedWindow(1).copy(seen);  // an odd tick draws only the pin
       const TGeometry g(1000, 700, scale, form->View);
       for (const auto& [x, y] : {std::pair{-4, 4}, {-2, 2}}) {
-        const QRect cell(g.CellX(x), g.CellY(y), scale, scale);
+        const QRect cell(g.ColumnLeft(x), g.RowTop(y), scale, scale);
         EXPECT_FALSE(picture.copy(cell) == form->Images().imgPart.copy(cell)) << x << "/" << y;
         EXPECT_FALSE(picture.copy(cell) == still.copy(cell)) << x << "/" << y;
       }
-      const QRect pin(g.CellX(3), g.CellY(-2) - scale / 2, scale, scale);
+      const QRect pin(g.ColumnLeft(3), g.RowTop(-2) - scale / 2, scale, scale);
       EXPECT_FALSE(picture.copy(pin) == form->Images().imgPart.copy(pin)) << "the marker pin";
     }
   }

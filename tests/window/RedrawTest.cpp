@@ -198,7 +198,7 @@ TEST_F(RedrawTest, TheWindowDrawsItsEdgeOverTheMap) {
   const TGeometry g(form->width(), form->height(), form->Settings.Scale, form->View);
   Click(At(-8, g.Top));
   QTest::mouseClick(form->Side.Ground[2], Qt::LeftButton);
-  EXPECT_EQ(surface.pixel(g.WindowCellX(-8), 0), white);
+  EXPECT_EQ(surface.pixel(g.WindowColumnLeft(-8), 0), white);
 }
 
 // Records the areas the window is asked to paint.
@@ -221,7 +221,7 @@ TEST_F(RedrawTest, ATimerTickRepaintsOnlyWhatItAnimated) {
   form->removeEventFilter(&spy);
   const TGeometry g(form->width(), form->height(), form->Settings.Scale, form->View);
   const auto middle = [&](int x, int y) {
-    return QPoint(g.WindowCellX(x) + g.Scale / 2, g.CellY(y) + g.Scale / 2);
+    return QPoint(g.WindowColumnLeft(x) + g.Scale / 2, g.RowTop(y) + g.Scale / 2);
   };
   EXPECT_TRUE(spy.painted.contains(middle(2, 2))) << "the portal";
   EXPECT_TRUE(spy.painted.contains(middle(0, 0))) << "the marker";

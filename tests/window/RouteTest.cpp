@@ -62,7 +62,7 @@ class RouteTest : public test::TFormFixture {
     const TGeometry g(form->width(), form->height(), form->Settings.Scale, form->View);
     for (int px = 0; px < g.Scale; ++px)
       for (int py = 0; py < g.Scale; ++py)
-        if ((SurfacePixel(g.WindowCellX(x) + px, g.WindowCellY(y) + py) & 0xFFFFFF) == kRoute)
+        if ((SurfacePixel(g.WindowColumnLeft(x) + px, g.WindowRowTop(y) + py) & 0xFFFFFF) == kRoute)
           return true;
     return false;
   }

@@ -34,7 +34,7 @@ class TFormFixture : public ::testing::Test {
   QPoint At(int x, int y) const {
     const TGeometry g(form->width(), form->height(), form->Settings.Scale, form->View);
     const int s = g.Scale;
-    return QPoint(g.WindowCellX(x) + s / 2, g.WindowCellY(y) + s / 2);
+    return QPoint(g.WindowColumnLeft(x) + s / 2, g.WindowRowTop(y) + s / 2);
   }
   // The widget that the window system hands a press at this window point to.
   QWidget* Under(QPoint p) const {

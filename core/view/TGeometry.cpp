@@ -1,9 +1,10 @@
-#include "core/TGeometry.h"
+#include "core/view/TGeometry.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "core/map/Coords.h"
+#include "core/view/Settings.h"
 
 namespace vr {
 
@@ -90,7 +91,7 @@ TPixel ZoomAnchor(const TGeometry& g, const TViewState& view, int mapBottom,
   };
   if (pointer && onMap(*pointer)) return *pointer;
   const auto middle = [&](int column, int row) {
-    return TPixel{g.WindowCellX(column) + g.Scale / 2, g.WindowCellY(row) + g.Scale / 2};
+    return TPixel{g.WindowColumnLeft(column) + g.Scale / 2, g.WindowRowTop(row) + g.Scale / 2};
   };
   const TPixel current = middle(g.PlaceColumn(view.CurrentX), g.PlaceRow(view.CurrentY));
   if (onMap(current)) return current;
@@ -108,113 +109,6 @@ bool Zoom(int32_t& scale, TViewState& view, int clientWidth, int clientHeight, i
   view.ViewCenterX = centre.X;
   view.ViewCenterY = centre.Y;
   return true;
-}
-
-int MiniLeft(const TViewState& view) {
-  return WrapCoord(int64_t{view.MiniOriginX} - kMiniOriginPixel);
-}
-int MiniTop(const TViewState& view) {
-  return WrapCoord(int64_t{view.MiniOriginY} - kMiniOriginPixel);
-}
-
-int MiniRulerOffsetX(const TViewState& view) {
-  const int r = WrapCoord(int64_t{view.MiniOriginX} + 55);
-  return r < 0 ? r + kWorld : r;
-}
-
-int MiniRulerOffsetY(const TViewState& view) {
-  const int r = WrapCoord(int64_t{view.MiniOriginY} + 55);
-  return r < 0 ? r + kWorld : r;
-}
-
-TLocation MinimapPixelToLocation(const TViewState& view, int x, int y) {
-  return {WrapCoord(int64_t{x} - kMiniLeft + MiniLeft(view)),
-          WrapCoord(int64_t{y} - kMiniTop + MiniTop(view))};
-}
-
-void ScrollMinimap(TViewState& view, int dx, int dy) {
-  view.MiniOriginX = WrapCoord(int64_t{view.MiniOriginX} + dx);
-  view.MiniOriginY = WrapCoord(int64_t{view.MiniOriginY} + dy);
-}
-
-// One pixel right of and below the minimap image.
-bool InMinimapClickArea(int x, int y) {
-  return x > kMiniLeft && x <= kMiniLeft + kMiniSize + 1 && y > kMiniTop &&
-         y <= kMiniTop + kMiniSize + 1;
-}
-
-std::optional<TScrollStep> MinimapArrowAt(int x, int y) {
-  if (InMinimapClickArea(x, y)) return std::nullopt;
-  struct TArrowArea {
-    int x1, x2, y1, y2;
-    TScrollStep step;
-  };
-  static constexpr TArrowArea kAreas[] = {
-      {1, 10, 26, 35, {-20, -20}},    {261, 270, 26, 35, {20, -20}}, {1, 10, 286, 295, {-20, 20}},
-      {261, 270, 286, 295, {20, 20}}, {126, 144, 26, 34, {0, -20}},  {126, 144, 286, 295, {0, 20}},
-      {1, 10, 151, 169, {-20, 0}},    {261, 270, 151, 169, {20, 0}},
-  };
-  for (const TArrowArea& a : kAreas)
-    if (x >= a.x1 && x <= a.x2 && y >= a.y1 && y <= a.y2) return a.step;
-  return std::nullopt;
-}
-
-namespace {
-
-// Moves the pair by whole turns of the world so that the first value ends in
-// -60..299, then clamps both into the minimap.
-void FoldFrameEdge(int64_t& a, int64_t& b) {
-  int64_t r = (a + 60) % kWorld;
-  if (r < 0) r += kWorld;
-  const int64_t shift = (r - 60) - a;
-  a += shift;
-  b += shift;
-  a = std::clamp<int64_t>(a, 1, kMiniSize);
-  b = std::clamp<int64_t>(b, 1, kMiniSize);
-}
-
-}  // namespace
-
-TRegionFrame MinimapRegionFrame(const TGeometry& g, const TViewState& view) {
-  const int mLeft = MiniLeft(view), mTop = MiniTop(view);
-  int64_t x1 = int64_t{g.Left} - mLeft, x2 = int64_t{g.Right} - mLeft;
-  int64_t y1 = int64_t{g.Top} - mTop, y2 = int64_t{g.Bottom} - mTop;
-  FoldFrameEdge(x1, x2);
-  FoldFrameEdge(y1, y2);
-  return {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)};
-}
-
-int LabelShift(int n) {
-  const int q = n / 10;
-  if (q <= -10) return -3;
-  if (q <= -2) return -1;
-  if (q == -1) return 2;
-  if (q == 0) return 6;
-  if (q == 1) return 4;
-  if (q <= 9) return 2;
-  return 0;
-}
-
-int MarkerBob(int32_t animTick) {
-  static constexpr int kBob[8] = {0, 1, 2, 3, 4, 3, 2, 1};
-  int k = animTick % 8;
-  if (k < 0) k += 8;
-  return kBob[k];
-}
-
-int32_t NextAnimTick(int32_t animTick) {
-  const int32_t next = static_cast<int32_t>((int64_t{animTick} + 1) % 99999);
-  return next < 0 ? 0 : next;
-}
-
-int PortalFrame(int32_t animTick, int column, int row) {
-  const int64_t d = animTick / 2 + 2 * int64_t{column} + row + 600;
-  return d < 0 ? -1 : static_cast<int>(d % kPortalFrames);
-}
-
-int BuildingFrame(int32_t animTick, int column, int row) {
-  const int64_t d = (animTick / 2 + 2 * int64_t{column} + row + 1200) / 2;
-  return d < 0 ? -1 : static_cast<int>(d % kBuildingFrames);
 }
 
 }  // namespace vr

@@ -2,29 +2,19 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/Settings.h"
-#include "core/TViewState.h"
+#include "core/view/CoordinateLabels.h"
+#include "core/view/TViewState.h"
 
 namespace vr {
 
-// Window layout of the main window, in client pixels.
-inline constexpr int kPanelWidth = 271;      // the side panel's width; the map image starts here
-inline constexpr int kLabelMarginLeft = 31;  // row labels
-inline constexpr int kLabelMarginTop = 19;   // column labels
+// The main window's layout, in client pixels.
+inline constexpr int kPanelWidth = 271;  // the side panel's width; the map image starts here
 // The white edge that the window draws down the map's left side, over the
 // map picture's label margin.
 inline constexpr int kMapEdgeX = 276;
 // Presses on the main map count from here: the first pixels right of the
 // panel and the top label strip select nothing.
 inline constexpr int kMapPressLeft = 281, kMapPressTop = 21;
-// The minimap panel (rulers, arrows, frame) and the minimap image in it,
-// kMiniInset pixels in from the panel's left and top.
-inline constexpr int kMiniPanelTop = 25, kMiniPanelSize = 271;
-inline constexpr int kMiniInset = 11, kMiniSize = 249;
-inline constexpr int kMiniLeft = kMiniInset, kMiniTop = kMiniPanelTop + kMiniInset;
-// The minimap column (row) that shows MiniOriginX (MiniOriginY).
-inline constexpr int kMiniOriginPixel = 125;
-inline constexpr int kMiniImageSize = 720;  // the world twice in each direction
 
 struct TLocation {
   int X = 0, Y = 0;
@@ -45,17 +35,19 @@ class TGeometry {
   int W = 0, H = 0;  // size of the map image; never negative
   int Scale = 1;     // the scale the pixel formulas use, at least 1
   int HalfCols = 0, HalfRows = 0;
+  // Columns and rows round the view centre, not folded into the world.
   int Left = 0, Right = 0, Top = 0, Bottom = 0;
 
-  // False when the client area is 271 pixels wide or less, or the scale is not
-  // positive: the main map is then neither drawn nor animated.
+  // False when the client area is kPanelWidth pixels wide or less, or the
+  // scale is not positive: the main map is then neither drawn nor animated.
   bool HasMapArea() const { return hasMapArea_; }
 
-  // Top-left pixel of a column or row in the map image and on the window.
-  int CellX(int column) const { return kLabelMarginLeft + (column - Left) * Scale; }
-  int CellY(int row) const { return kLabelMarginTop + (row - Top) * Scale; }
-  int WindowCellX(int column) const { return kPanelWidth + CellX(column); }
-  int WindowCellY(int row) const { return CellY(row); }
+  // The leftmost pixel of a column and the top pixel of a row, in the map
+  // image and on the window.
+  int ColumnLeft(int column) const { return kLabelMarginLeft + (column - Left) * Scale; }
+  int RowTop(int row) const { return kLabelMarginTop + (row - Top) * Scale; }
+  int WindowColumnLeft(int column) const { return kPanelWidth + ColumnLeft(column); }
+  int WindowRowTop(int row) const { return RowTop(row); }
 
   // Every drawn cell, column by column; what a cell draws is clipped by the
   // image, so none is skipped (a road or icon may reach into a visible cell).
@@ -76,7 +68,7 @@ class TGeometry {
   // Where a stored location (CurrentX, MarkerX, ...) is drawn: the first drawn
   // column (row) in [first, last] whose WrapCoord equals the location's, so
   // that a window straddling the world's edge shows it where its terrain is.
-  // Otherwise the value itself, as the cell-origin formula would take it.
+  // Otherwise the value itself, as the pixel formulas would take it.
   static int Place(int location, int first, int last);
   int PlaceColumn(int location) const { return Place(location, Left, Right + 1); }
   int PlaceRow(int location) const { return Place(location, Top, Bottom + 1); }
@@ -122,47 +114,5 @@ TPixel ZoomAnchor(const TGeometry& geometry, const TViewState& view, int mapBott
 // scale is already at the stop the zoom goes towards.
 bool Zoom(int32_t& scale, TViewState& view, int clientWidth, int clientHeight, int steps,
           TPixel anchor);
-
-// The minimap: its window pixel (11 + i, 36 + j) shows (MiniLeft + i, MiniTop + j).
-int MiniLeft(const TViewState& view);
-int MiniTop(const TViewState& view);
-// Source column (row) of the ruler strips, 0..359.
-int MiniRulerOffsetX(const TViewState& view);
-int MiniRulerOffsetY(const TViewState& view);
-
-TLocation MinimapPixelToLocation(const TViewState& view, int x, int y);
-// The caller redraws the minimap panel afterwards.
-void ScrollMinimap(TViewState& view, int dx, int dy);
-
-// A press here selects a location on the minimap.
-bool InMinimapClickArea(int x, int y);
-
-struct TScrollStep {
-  int Dx = 0, Dy = 0;
-  bool operator==(const TScrollStep&) const = default;
-};
-// The step of the minimap arrow under a press, if any. Presses in the minimap
-// interior never hit an arrow.
-std::optional<TScrollStep> MinimapArrowAt(int x, int y);
-
-// The main view's outline on the minimap, in minimap pixels 1..249 (add 11 and
-// 36 for the window).
-struct TRegionFrame {
-  int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-  bool operator==(const TRegionFrame&) const = default;
-};
-TRegionFrame MinimapRegionFrame(const TGeometry& geometry, const TViewState& view);
-
-// Horizontal shift of a coordinate label of the value n.
-int LabelShift(int n);
-// Vertical offset of the marker pin at an animation tick.
-int MarkerBob(int32_t animTick);
-int32_t NextAnimTick(int32_t animTick);
-// Frame numbers of the animated cells; negative when the frame dividend is
-// negative, which draws no frame.
-int PortalFrame(int32_t animTick, int column, int row);
-int BuildingFrame(int32_t animTick, int column, int row);
-inline constexpr int kPortalFrames = 18;
-inline constexpr int kBuildingFrames = 7;
 
 }  // namespace vr

@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "core/view/Settings.h"
 
 #include <algorithm>
 

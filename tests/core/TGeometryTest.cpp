@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "core/map/Coords.h"
-#include "core/TGeometry.h"
+#include "core/view/Settings.h"
+#include "core/view/TGeometry.h"
 
 namespace vr {
 namespace {
@@ -28,13 +29,6 @@ int Rows(const TGeometry& g) {
   return n;
 }
 
-TViewState MiniAt(int x, int y) {
-  TViewState v;
-  v.MiniOriginX = x;
-  v.MiniOriginY = y;
-  return v;
-}
-
 TEST(Geometry, WorkedExample) {
   const TGeometry g(1000, 700, 20, Centered(0, 0));
   ASSERT_TRUE(g.HasMapArea());
@@ -48,10 +42,10 @@ TEST(Geometry, WorkedExample) {
   EXPECT_EQ(g.Bottom, 17);
   EXPECT_EQ(Columns(g), 38);  // -18..19
   EXPECT_EQ(Rows(g), 36);     // -17..18
-  EXPECT_EQ(g.CellX(0), 391);
-  EXPECT_EQ(g.CellY(0), 359);
-  EXPECT_EQ(g.WindowCellX(0), 662);
-  EXPECT_EQ(g.WindowCellY(0), 359);
+  EXPECT_EQ(g.ColumnLeft(0), 391);
+  EXPECT_EQ(g.RowTop(0), 359);
+  EXPECT_EQ(g.WindowColumnLeft(0), 662);
+  EXPECT_EQ(g.WindowRowTop(0), 359);
 }
 
 struct PixelCase {
@@ -136,10 +130,9 @@ TEST(Geometry, ExtremeInputsKeepPixelArithmeticInRange) {
   for (int scale : {1, 15, INT_MAX}) {
     const TGeometry g(INT_MAX, INT_MAX, scale, v);
     EXPECT_TRUE(g.HasMapArea());
-    g.CellX(g.PlaceColumn(v.CurrentX));
-    g.CellY(g.Bottom + 1);
+    g.ColumnLeft(g.PlaceColumn(v.CurrentX));
+    g.RowTop(g.Bottom + 1);
     g.MapPixelToLocation(INT_MAX, INT_MIN);
-    MinimapRegionFrame(g, v);
   }
 }
 
@@ -303,181 +296,6 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{"current under the status bar", 0, 3, 17, std::nullopt, {672, 369}},
         AnchorCase{"current right of the map", 0, 30, 0, std::nullopt, {672, 369}},
         AnchorCase{"current past the seam", 175, -179, 0, std::nullopt, {792, 369}}));
-
-TEST(Minimap, MiniLeftAndPixelMappingAgree) {
-  for (int origin : {0, 180, -180, 170, -65, 359, -1000, INT_MAX, INT_MIN}) {
-    const TViewState v = MiniAt(origin, origin);
-    for (int i = 0; i < kMiniSize; ++i) {
-      const TLocation l = MinimapPixelToLocation(v, kMiniLeft + i, kMiniTop + i);
-      EXPECT_EQ(l.X, WrapCoord(int64_t{MiniLeft(v)} + i)) << origin << " " << i;
-      EXPECT_EQ(l.Y, WrapCoord(int64_t{MiniTop(v)} + i)) << origin << " " << i;
-    }
-  }
-}
-
-struct MiniPixelCase {
-  int origin, windowX, expected;
-};
-
-class MiniPixelTest : public ::testing::TestWithParam<MiniPixelCase> {};
-
-TEST_P(MiniPixelTest, ShowsLocation) {
-  const auto [origin, x, expected] = GetParam();
-  EXPECT_EQ(MinimapPixelToLocation(MiniAt(origin, origin), x, x + 25).X, expected);
-  EXPECT_EQ(MinimapPixelToLocation(MiniAt(origin, origin), x, x + 25).Y, expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, MiniPixelTest,
-                         ::testing::Values(MiniPixelCase{0, 11, -125}, MiniPixelCase{0, 136, 0},
-                                           MiniPixelCase{0, 259, 123}, MiniPixelCase{180, 259, -57},
-                                           MiniPixelCase{180, 11, 55}, MiniPixelCase{180, 136, 180},
-                                           MiniPixelCase{180, 137, -179}));
-
-struct ScrollCase {
-  int origin, step, expected;
-};
-
-class ScrollTest : public ::testing::TestWithParam<ScrollCase> {};
-
-TEST_P(ScrollTest, WrapsTheOrigin) {
-  const auto [origin, step, expected] = GetParam();
-  TViewState v = MiniAt(origin, origin);
-  ScrollMinimap(v, step, step);
-  EXPECT_EQ(v.MiniOriginX, expected);
-  EXPECT_EQ(v.MiniOriginY, expected);
-  EXPECT_EQ(v.ViewCenterX, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ScrollTest,
-                         ::testing::Values(ScrollCase{170, 20, -170}, ScrollCase{-170, -20, 170},
-                                           ScrollCase{160, 20, 180}, ScrollCase{0, -20, -20},
-                                           ScrollCase{INT_MAX, 20,
-                                                      WrapCoord(int64_t{INT_MAX} + 20)}));
-
-struct ArrowCase {
-  int x, y;
-  std::optional<TScrollStep> step;
-};
-
-class ArrowTest : public ::testing::TestWithParam<ArrowCase> {};
-
-TEST_P(ArrowTest, HitsTheArrowArea) {
-  EXPECT_EQ(MinimapArrowAt(GetParam().x, GetParam().y), GetParam().step);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ArrowTest,
-    ::testing::Values(
-        ArrowCase{1, 26, TScrollStep{-20, -20}}, ArrowCase{10, 35, TScrollStep{-20, -20}},
-        ArrowCase{270, 26, TScrollStep{20, -20}}, ArrowCase{262, 35, TScrollStep{20, -20}},
-        ArrowCase{1, 295, TScrollStep{-20, 20}}, ArrowCase{270, 295, TScrollStep{20, 20}},
-        ArrowCase{126, 26, TScrollStep{0, -20}}, ArrowCase{144, 34, TScrollStep{0, -20}},
-        ArrowCase{135, 295, TScrollStep{0, 20}}, ArrowCase{1, 160, TScrollStep{-20, 0}},
-        ArrowCase{270, 160, TScrollStep{20, 0}}, ArrowCase{262, 160, TScrollStep{20, 0}},
-        // Outside every area, or inside the minimap interior that takes precedence.
-        ArrowCase{0, 26, std::nullopt}, ArrowCase{11, 30, std::nullopt},
-        ArrowCase{145, 30, std::nullopt}, ArrowCase{135, 35, std::nullopt},
-        ArrowCase{261, 160, std::nullopt}, ArrowCase{261, 286, std::nullopt},
-        ArrowCase{12, 37, std::nullopt}, ArrowCase{5, 150, std::nullopt}));
-
-TEST(Minimap, ClickAreaBounds) {
-  EXPECT_TRUE(InMinimapClickArea(12, 37));
-  EXPECT_TRUE(InMinimapClickArea(261, 286));
-  EXPECT_FALSE(InMinimapClickArea(11, 37));
-  EXPECT_FALSE(InMinimapClickArea(12, 36));
-  EXPECT_FALSE(InMinimapClickArea(262, 286));
-  EXPECT_FALSE(InMinimapClickArea(261, 287));
-}
-
-struct FrameCase {
-  const char* name;
-  int cw, ch, scale, centerX, centerY, miniX, miniY;
-  TRegionFrame expected;
-};
-
-class RegionFrameTest : public ::testing::TestWithParam<FrameCase> {};
-
-TEST_P(RegionFrameTest, FoldsAndClamps) {
-  const FrameCase& c = GetParam();
-  TViewState v = Centered(c.centerX, c.centerY);
-  v.MiniOriginX = c.miniX;
-  v.MiniOriginY = c.miniY;
-  EXPECT_EQ(MinimapRegionFrame(TGeometry(c.cw, c.ch, c.scale, v), v), c.expected) << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, RegionFrameTest,
-    ::testing::Values(FrameCase{"centred", 1000, 700, 20, 0, 0, 0, 0, {107, 108, 143, 142}},
-                      // MLeft 170, Left -175: shifted by a turn of the world, not -345.
-                      FrameCase{
-                          "past the edge", 1000, 700, 20, -157, 0, -65, 0, {15, 108, 51, 142}},
-                      // HalfCols 157 is wider than the minimap: clamped on both sides.
-                      FrameCase{"wider", 5000, 700, 15, 0, 0, 0, 0, {1, 102, 249, 148}},
-                      // Left 175 lies 300 columns right of MLeft -125: folded to -60, a line.
-                      FrameCase{"outside", 500, 400, 20, 180, 0, 0, 0, {1, 115, 1, 135}},
-                      FrameCase{"below", 500, 400, 20, 0, 120, 0, 0, {120, 235, 130, 249}}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
-
-struct ShiftCase {
-  int n, shift;
-};
-
-class LabelShiftTest : public ::testing::TestWithParam<ShiftCase> {};
-
-TEST_P(LabelShiftTest, ShiftsByTens) { EXPECT_EQ(LabelShift(GetParam().n), GetParam().shift); }
-
-INSTANTIATE_TEST_SUITE_P(Table, LabelShiftTest,
-                         ::testing::Values(ShiftCase{-180, -3}, ShiftCase{-100, -3},
-                                           ShiftCase{-99, -1}, ShiftCase{-20, -1},
-                                           ShiftCase{-19, 2}, ShiftCase{-10, 2}, ShiftCase{-9, 6},
-                                           ShiftCase{0, 6}, ShiftCase{9, 6}, ShiftCase{10, 4},
-                                           ShiftCase{19, 4}, ShiftCase{20, 2}, ShiftCase{99, 2},
-                                           ShiftCase{100, 0}, ShiftCase{180, 0}));
-
-TEST(Animation, MarkerBobCycle) {
-  const int expected[] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1};
-  for (int t = 0; t < 10; ++t) EXPECT_EQ(MarkerBob(t), expected[t]) << t;
-  EXPECT_EQ(MarkerBob(99998), MarkerBob(6));
-  EXPECT_EQ(MarkerBob(-1), 1);  // never outside the table
-}
-
-TEST(Animation, TickWrapsBelow99999) {
-  EXPECT_EQ(NextAnimTick(0), 1);
-  EXPECT_EQ(NextAnimTick(99997), 99998);
-  EXPECT_EQ(NextAnimTick(99998), 0);
-  EXPECT_EQ(NextAnimTick(INT_MAX), static_cast<int>((int64_t{INT_MAX} + 1) % 99999));
-}
-
-struct FrameNumberCase {
-  int tick, x, y, portal, building;
-};
-
-class FrameNumberTest : public ::testing::TestWithParam<FrameNumberCase> {};
-
-TEST_P(FrameNumberTest, FollowsTheTickAndTheCell) {
-  const auto [tick, x, y, portal, building] = GetParam();
-  EXPECT_EQ(PortalFrame(tick, x, y), portal);
-  EXPECT_EQ(BuildingFrame(tick, x, y), building);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, FrameNumberTest,
-    ::testing::Values(FrameNumberCase{0, 0, 0, 600 % 18, 600 % 7},
-                      FrameNumberCase{2, 0, 0, 601 % 18, (1201 / 2) % 7},
-                      FrameNumberCase{4, 0, 0, 602 % 18, (1202 / 2) % 7},
-                      FrameNumberCase{0, 1, 0, 602 % 18, 601 % 7},
-                      FrameNumberCase{0, 0, 1, 601 % 18, (1201 / 2) % 7},
-                      // Portal dividend exactly 0 and just below.
-                      FrameNumberCase{0, -300, 0, 0, 300 % 7},
-                      FrameNumberCase{0, -300, -1, -1, (599 / 2) % 7},
-                      // Building dividend -1 still truncates to frame 0; -2 draws none.
-                      FrameNumberCase{0, -600, -1, -1, 0}, FrameNumberCase{0, -600, -2, -1, -1},
-                      FrameNumberCase{0, INT_MIN, INT_MIN, -1, -1}));
 
 }  // namespace
 }  // namespace vr
