@@ -62,7 +62,7 @@ void EnsureDirect(QImage& image) {
 }
 
 void FillRect(const TPixels& dst, int x, int y, int w, int h, QRgb color) {
-  if (!ClipSpan(x, w, dst.left, dst.Right()) || !ClipSpan(y, h, dst.top, dst.Bottom())) return;
+  if (!ClipSpan(x, w, dst.Left, dst.Right()) || !ClipSpan(y, h, dst.Top, dst.Bottom())) return;
   for (int j = y; j < y + h; ++j) {
     QRgb* row = dst.At(x, j);
     std::fill(row, row + w, color);
@@ -92,11 +92,11 @@ void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixe
     n = std::min({n - lead, srcHi - s, dstHi - d});
     return n > 0;
   };
-  if (!clip(sx, dx, w, src.left, src.Right(), dst.left, dst.Right()) ||
-      !clip(sy, dy, h, src.top, src.Bottom(), dst.top, dst.Bottom()))
+  if (!clip(sx, dx, w, src.Left, src.Right(), dst.Left, dst.Right()) ||
+      !clip(sy, dy, h, src.Top, src.Bottom(), dst.Top, dst.Bottom()))
     return;
   const size_t bytes = static_cast<size_t>(w) * sizeof(QRgb);
-  const bool same = static_cast<const void*>(src.bits) == static_cast<const void*>(dst.bits);
+  const bool same = static_cast<const void*>(src.Bits) == static_cast<const void*>(dst.Bits);
   if (same) {
     // Within one image the rows may overlap: top down or bottom up as needed.
     if (dy <= sy)
@@ -109,31 +109,31 @@ void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixe
   QRgb* out = dst.At(dx, dy);
   const QRgb* in = src.At(sx, sy);
   if (mode == TCopy::Streaming) {
-    for (int j = 0; j < h; ++j, out += dst.stride, in += src.stride) StreamRow(out, in, w);
+    for (int j = 0; j < h; ++j, out += dst.Stride, in += src.Stride) StreamRow(out, in, w);
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
     return;
   }
   if (w >= 16 && w <= 32)
-    CopyShortRows<16>(out, dst.stride, in, src.stride, w, h);
+    CopyShortRows<16>(out, dst.Stride, in, src.Stride, w, h);
   else if (w >= 8 && w < 16)
-    CopyShortRows<8>(out, dst.stride, in, src.stride, w, h);
+    CopyShortRows<8>(out, dst.Stride, in, src.Stride, w, h);
   else
-    for (int j = 0; j < h; ++j, out += dst.stride, in += src.stride) std::memcpy(out, in, bytes);
+    for (int j = 0; j < h; ++j, out += dst.Stride, in += src.Stride) std::memcpy(out, in, bytes);
 }
 
 void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y) {
-  int sx = 0, sy = 0, w = sprite.width, h = sprite.height;
-  if (x < dst.left) sx = dst.left - x;
-  if (y < dst.top) sy = dst.top - y;
+  int sx = 0, sy = 0, w = sprite.Width, h = sprite.Height;
+  if (x < dst.Left) sx = dst.Left - x;
+  if (y < dst.Top) sy = dst.Top - y;
   const int dx = x + sx, dy = y + sy;
   w = std::min(w - sx, dst.Right() - dx);
   h = std::min(h - sy, dst.Bottom() - dy);
   if (w <= 0 || h <= 0) return;
   const QRgb* in = sprite.At(sx, sy);
   QRgb* out = dst.At(dx, dy);
-  for (int j = 0; j < h; ++j, in += sprite.stride, out += dst.stride)
+  for (int j = 0; j < h; ++j, in += sprite.Stride, out += dst.Stride)
     for (int i = 0; i < w; ++i) out[i] = (in[i] & 0xFF000000u) ? in[i] : out[i];
 }
 

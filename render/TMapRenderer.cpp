@@ -51,7 +51,7 @@ int WrapTileOffset(int v, int size, int period) {
 
 // The s x s block of a tile at the cell's screen-fixed texture offset.
 void CopyTileBlock(const TConstPixels& tile, int cellX, int cellY, int s, const TPixels& dst) {
-  const int tw = tile.width, th = tile.height;
+  const int tw = tile.Width, th = tile.Height;
   if (tw <= 0 || th <= 0) return;
   const int ox = WrapTileOffset(cellX % kTileQuarterWidth, tw, kTileQuarterWidth);
   const int oy = WrapTileOffset(cellY % kTileQuarterHeight, th, kTileQuarterHeight);
@@ -207,14 +207,14 @@ void TMapRenderer::DrawMap(const TGeometry& g, const TViewState& view,
   QImage buffer(area.width(), std::max(g.Scale, kLabelMarginTop), QImage::Format_RGB32);
   const auto band = [&](int top, int bottom) {
     TPixels img(buffer);
-    img.left = area.left();
-    img.top = std::max(top, area.top());
-    img.height = std::min(bottom, area.bottom() + 1) - img.top;
-    if (img.height <= 0) return;
+    img.Left = area.left();
+    img.Top = std::max(top, area.top());
+    img.Height = std::min(bottom, area.bottom() + 1) - img.Top;
+    if (img.Height <= 0) return;
     Compose(img, src, g, colors.Background);
     for (const TTarget& t : targets)
-      CopyRect(img, img.left, img.top, img.width, img.height,
-               TPixels::Placed(t.Image, t.Origin).Clipped(area), img.left, img.top,
+      CopyRect(img, img.Left, img.Top, img.Width, img.Height,
+               TPixels::Placed(t.Image, t.Origin).Clipped(area), img.Left, img.Top,
                TCopy::Streaming);
   };
   band(0, kLabelMarginTop);
@@ -296,16 +296,16 @@ void TMapRenderer::DrawGrid(const TPixels& img, const TGeometry& g) const {
   // Horizontal lines on the last pixel row of the row above, across all
   // columns but the last drawn one.
   for (int y = g.Top; y <= g.Bottom + 1; ++y)
-    if (g.RowTop(y) - 1 >= img.top && g.RowTop(y) - 1 < img.Bottom())
+    if (g.RowTop(y) - 1 >= img.Top && g.RowTop(y) - 1 < img.Bottom())
       FillRect(img, kLabelMarginLeft, g.RowTop(y) - 1, (g.Right - g.Left + 1) * s, 1, color);
   // Vertical lines on the last pixel column of each column's left neighbour,
   // from the first row down to the bottom of row Bottom; row by row, so that
   // every image row is visited once.
   const int gridBottom = kLabelMarginTop + (g.Bottom - g.Top + 1) * s;
-  const int top = std::max(kLabelMarginTop, img.top);
+  const int top = std::max(kLabelMarginTop, img.Top);
   const int bottom = std::min(gridBottom, img.Bottom());
   int firstX = g.ColumnLeft(g.Left) - 1;
-  if (firstX < img.left) firstX += (img.left - firstX + s - 1) / s * s;
+  if (firstX < img.Left) firstX += (img.Left - firstX + s - 1) / s * s;
   const int lastX = std::min(g.ColumnLeft(g.Right + 1) - 1, img.Right() - 1);
   if (firstX > lastX) return;
   for (int y = top; y < bottom; ++y) {
@@ -451,7 +451,7 @@ QRect TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& compo
   QRect drawn(ix, iy, s, s);
   const auto blit = [&](const TConstPixels& frame, int fx, int fy) {
     Blit(window, frame, fx, fy);
-    drawn |= QRect(fx, fy, frame.width, frame.height);
+    drawn |= QRect(fx, fy, frame.Width, frame.Height);
   };
   if (buildings) {
     const int f = BuildingFrame(tick, x, y);
@@ -478,7 +478,7 @@ QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& compos
   CopyRect(composed, ix, iy, s + 1, 2 * s, window, ix, iy);
   const int px = ix + h - 8, py = g.RowTop(row) + 1 + h + MarkerBob(tick) - 20;
   Blit(window, src.imgMarker, px, py);
-  return QRect(ix, iy, s + 1, 2 * s) | QRect(px, py, src.imgMarker.width, src.imgMarker.height);
+  return QRect(ix, iy, s + 1, 2 * s) | QRect(px, py, src.imgMarker.Width, src.imgMarker.Height);
 }
 
 }  // namespace vr

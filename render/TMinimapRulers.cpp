@@ -15,8 +15,8 @@ constexpr QRgb kMark = qRgb(0, 0, 0);
 constexpr int kGlyphHeight = 6;
 
 struct TGlyph {
-  int width;
-  const char* rows[kGlyphHeight];
+  int Width;
+  const char* Rows[kGlyphHeight];
 };
 
 // Digits 4 pixels wide, the minus 3; one blank column between characters.
@@ -38,7 +38,7 @@ const TGlyph& GlyphOf(char c) { return c == '-' ? kMinus : kDigits[c - '0']; }
 
 int TextWidth(const std::string& text) {
   int w = 0;
-  for (char c : text) w += GlyphOf(c).width + 1;
+  for (char c : text) w += GlyphOf(c).Width + 1;
   return w - 1;
 }
 
@@ -50,9 +50,9 @@ void ForEachTextPixel(const std::string& text, Plot&& plot) {
   for (char c : text) {
     const TGlyph& g = GlyphOf(c);
     for (int r = 0; r < kGlyphHeight; ++r)
-      for (int i = 0; i < g.width; ++i)
-        if (g.rows[r][i] == '#') plot(pen + i, r);
-    pen += g.width + 1;
+      for (int i = 0; i < g.Width; ++i)
+        if (g.Rows[r][i] == '#') plot(pen + i, r);
+    pen += g.Width + 1;
   }
 }
 

@@ -19,10 +19,10 @@ namespace vr {
 // operation clips to them.
 template <class P>
 struct TPixelView {
-  P* bits = nullptr;     // the pixel at (left, top)
-  qsizetype stride = 0;  // in pixels
-  int left = 0, top = 0;
-  int width = 0, height = 0;
+  P* Bits = nullptr;     // the pixel at (Left, Top)
+  qsizetype Stride = 0;  // in pixels
+  int Left = 0, Top = 0;
+  int Width = 0, Height = 0;
 
   TPixelView() = default;
   template <class Image>
@@ -30,48 +30,48 @@ struct TPixelView {
   explicit TPixelView(Image& image) {
     if (image.isNull() || image.depth() != 32) return;
     if constexpr (std::is_const_v<P>)
-      bits = reinterpret_cast<P*>(image.constBits());
+      Bits = reinterpret_cast<P*>(image.constBits());
     else
-      bits = reinterpret_cast<P*>(image.bits());
-    stride = image.bytesPerLine() / 4;
-    width = image.width();
-    height = image.height();
+      Bits = reinterpret_cast<P*>(image.bits());
+    Stride = image.bytesPerLine() / 4;
+    Width = image.width();
+    Height = image.height();
   }
 
   // A read-only view of the same pixels.
   template <class Q>
     requires std::is_same_v<const Q, P> && (!std::is_same_v<Q, P>)
   TPixelView(const TPixelView<Q>& v)
-      : bits(v.bits), stride(v.stride), left(v.left), top(v.top), width(v.width), height(v.height) {}
+      : Bits(v.Bits), Stride(v.Stride), Left(v.Left), Top(v.Top), Width(v.Width), Height(v.Height) {}
 
   // The image as the place of a picture whose top-left pixel lies at
   // `origin` of the image: the view's coordinates are the picture's.
   template <class Image>
   static TPixelView Placed(Image& image, QPoint origin) {
     TPixelView v(image);
-    v.left = -origin.x();
-    v.top = -origin.y();
+    v.Left = -origin.x();
+    v.Top = -origin.y();
     return v;
   }
 
-  int Right() const { return left + width; }    // excluded
-  int Bottom() const { return top + height; }  // excluded
-  P* At(int x, int y) const { return bits + (y - top) * stride + (x - left); }
+  int Right() const { return Left + Width; }    // excluded
+  int Bottom() const { return Top + Height; }  // excluded
+  P* At(int x, int y) const { return Bits + (y - Top) * Stride + (x - Left); }
   bool Contains(int x, int y) const {
-    return x >= left && y >= top && x < Right() && y < Bottom();
+    return x >= Left && y >= Top && x < Right() && y < Bottom();
   }
-  QRect Rect() const { return QRect(left, top, width, height); }
+  QRect Rect() const { return QRect(Left, Top, Width, Height); }
 
   // The part of the view inside r; empty when they do not meet.
   TPixelView Clipped(QRect r) const {
     r &= Rect();
     if (r.isEmpty()) return {};
     TPixelView v = *this;
-    v.bits = At(r.left(), r.top());
-    v.left = r.left();
-    v.top = r.top();
-    v.width = r.width();
-    v.height = r.height();
+    v.Bits = At(r.left(), r.top());
+    v.Left = r.left();
+    v.Top = r.top();
+    v.Width = r.width();
+    v.Height = r.height();
     return v;
   }
 };

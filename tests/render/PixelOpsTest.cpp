@@ -256,12 +256,12 @@ TEST(PixelOps, APlacedAndClippedViewKeepsEveryOperationInside) {
   SetPixel(TPixels::Placed(img, origin).Clipped(part), 1, 2, kInk);
   EXPECT_EQ(img.pixel(7, 5), kInk);
   EXPECT_EQ(img.pixel(6, 5), kPaper);
-  EXPECT_EQ(TPixels(img).Clipped(QRect(30, 30, 5, 5)).bits, nullptr) << "nothing in common";
+  EXPECT_EQ(TPixels(img).Clipped(QRect(30, 30, 5, 5)).Bits, nullptr) << "nothing in common";
 }
 
 TEST(PixelOps, OtherFormatsGiveAnEmptyView) {
   QImage img(4, 4, QImage::Format_RGB888);
-  EXPECT_EQ(TPixels(img).bits, nullptr);
+  EXPECT_EQ(TPixels(img).Bits, nullptr);
   FillRect(TPixels(img), 0, 0, 4, 4, kInk);  // nothing to draw on, no crash
   EnsureDirect(img);
   EXPECT_EQ(img.format(), QImage::Format_RGB32);
