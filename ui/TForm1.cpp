@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <filesystem>
 
+#include "core/formats/MapFileName.h"
 #include "ui/PixelLayout.h"
 #include "ui/QtText.h"
 #include "ui/TFormSetup.h"
@@ -82,10 +83,10 @@ void TForm1::FormCreate() {
   View.MarkerX = View.MarkerY = 0;
   std::error_code ec;
   Config.WorkDir = std::filesystem::current_path(ec).string();
-  Settings.FileName = Config.WorkDir + "/map.rqm";
+  Settings.FileName = DefaultMapFile(Config.WorkDir);
   View.Updating = true;
   SetDefaultSettings(Settings);
-  Report(Config.LoadFromFile(Config.WorkDir + "/config.cfg", Settings, View, files_).Message);
+  Report(Config.LoadFromFile(Config.FilePath(), Settings, View, files_).Message);
   LoadStartMap();
   View.Updating = false;
   // Everything the settings and the map decide: tiles, minimap, layout.
@@ -112,7 +113,7 @@ bool TForm1::FormClose() {
   // file name there that is not the one meant.
   if (!SaveBeforeReplacing()) return false;
   document_.DiscardEdits();
-  Report(Config.SaveToFile(Config.WorkDir + "/config.cfg", Settings, View, files_).Message);
+  Report(Config.SaveToFile(Config.FilePath(), Settings, View, files_).Message);
   Timer1.stop();
   return true;
 }

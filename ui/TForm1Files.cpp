@@ -1,6 +1,6 @@
 // The map file commands of the tool strip: save the map, load another in its
 // place, lay other maps over it.
-#include "core/formats/MapSaveName.h"
+#include "core/formats/MapFileName.h"
 #include "core/rules/MapMerge.h"
 #include "ui/QtText.h"
 #include "ui/TForm1.h"

@@ -18,6 +18,8 @@ struct TConfigResult {
 class TConfig {
  public:
   std::string WorkDir;  // the current directory at start-up
+  // config.cfg in the working folder.
+  std::string FilePath() const { return WorkDir + "/config.cfg"; }
 
   TConfigResult LoadFromFile(const std::string& path, TSettings& settings, TViewState& view,
                              TFileSystem& fs = LocalFileSystem()) const;

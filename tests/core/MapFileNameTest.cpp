@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/formats/MapSaveName.h"
+#include "core/formats/MapFileName.h"
 
 namespace vr {
 namespace {
@@ -22,6 +22,12 @@ TEST(MapSaveName, GetsTheMapExtensionUnlessTheNameHoldsIt) {
       {"/maps/rqm", "/maps/rqm.rqm"},
   };
   for (const auto& [chosen, saved] : cases) EXPECT_EQ(MapSaveName(chosen), saved) << chosen;
+}
+
+// The map a folder starts with is the name a save keeps as it is.
+TEST(DefaultMapFile, IsMapRqmInTheFolder) {
+  EXPECT_EQ(DefaultMapFile("/home/me/virer"), "/home/me/virer/map.rqm");
+  EXPECT_EQ(MapSaveName(DefaultMapFile("/w")), DefaultMapFile("/w"));
 }
 
 }  // namespace
