@@ -1,6 +1,7 @@
-// Fuzz target: OverlayMapFile on its own, into one map cleared before
-// every input as the load command clears it (and for every other input a
-// second load of the same file over it, as the merge command loads), with
+// Fuzz target: OverlayMapFile on its own, into one map reused and cleared
+// before every input, so that the reader meets a map without lines as the
+// whole-map load's fresh one (and for every other input a second load of the
+// same file over it, as the merge command loads), with
 // only the checks that cost little next to the load: the result, the
 // description lists and the portal links. Many times faster than
 // map_load's round trip, so that a run reaches the reader's corners.
