@@ -193,7 +193,7 @@ TLoadResult TMapDocument::LoadWholeMap(const std::string& path) {
     // An import, which no file holds: the journal of the map's file takes it
     // as a whole.
     journal_.Remove();
-    Journal(WholeMapPatch(*map_), /*wholeMap=*/true);
+    Journal(TMapPatch::OfWholeMap(*map_), /*wholeMap=*/true);
   }
   Announce(TChangeNotice{TChange::WholeMap, std::nullopt, false});
   return result;

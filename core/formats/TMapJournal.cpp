@@ -227,21 +227,6 @@ TReplayedJournal ReplayJournal(TMap& map, const std::vector<TJournalRecord>& rec
   return replayed;
 }
 
-TMapPatch WholeMapPatch(const TMap& map) {
-  TMapPatch patch;
-  for (int y = kMinCoord; y <= kMaxCoord; ++y) {
-    for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-      const uint8_t g = map.GroundByte(x, y), s = map.SecondByte(x, y), t = map.ThirdByte(x, y);
-      if (g != 0 || s != 0 || t != 0)
-        patch.AddCell({static_cast<int16_t>(x), static_cast<int16_t>(y), g, s, t});
-    }
-  }
-  for (int y = kMinCoord; y <= kMaxCoord; ++y)
-    for (int x = kMinCoord; x <= kMaxCoord; ++x)
-      if (!map.Lines(x, y).empty()) patch.TakeLines(map, x, y);
-  return patch;
-}
-
 void TMapJournal::Restart(const std::string& mapPath, std::optional<TFileIdentity> base) {
   Remove();
   path_ = mapPath.empty() ? std::string() : JournalName(mapPath);

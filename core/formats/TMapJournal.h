@@ -58,11 +58,6 @@ struct TReplayedJournal {
 };
 TReplayedJournal ReplayJournal(TMap& map, const std::vector<TJournalRecord>& records);
 
-// The state of every location that holds anything: after a clear, the
-// whole map. For a map that took the place of another without being its
-// file's (an import).
-TMapPatch WholeMapPatch(const TMap& map);
-
 // The journal of the map being edited, written step by step. Nothing is
 // written before the first step; a file that is already at the place is
 // never written into nor removed, unless this journal took it over.

@@ -2,6 +2,21 @@
 
 namespace vr {
 
+TMapPatch TMapPatch::OfWholeMap(const TMap& map) {
+  TMapPatch patch;
+  for (int y = kMinCoord; y <= kMaxCoord; ++y) {
+    for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+      const uint8_t g = map.GroundByte(x, y), s = map.SecondByte(x, y), t = map.ThirdByte(x, y);
+      if (g != 0 || s != 0 || t != 0)
+        patch.AddCell({static_cast<int16_t>(x), static_cast<int16_t>(y), g, s, t});
+    }
+  }
+  for (int y = kMinCoord; y <= kMaxCoord; ++y)
+    for (int x = kMinCoord; x <= kMaxCoord; ++x)
+      if (!map.Lines(x, y).empty()) patch.TakeLines(map, x, y);
+  return patch;
+}
+
 void TMapPatch::TakeCell(const TMap& map, int x, int y) {
   const int cx = WrapIndex(x), cy = WrapIndex(y);
   cells_.push_back({static_cast<int16_t>(cx), static_cast<int16_t>(cy), map.GroundByte(cx, cy),

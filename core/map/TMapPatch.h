@@ -29,6 +29,11 @@ class TMapPatch {
     bool operator==(const TLinesState&) const = default;
   };
 
+  // The state of every location that holds anything: after a clear, the
+  // whole map. For a map that took the place of another without being its
+  // file's (an import).
+  static TMapPatch OfWholeMap(const TMap& map);
+
   // The bytes of the cell that the map's setters write for (x, y): any
   // integers, folded as they fold them.
   void TakeCell(const TMap& map, int x, int y);

@@ -132,7 +132,7 @@ TEST_F(MapJournalTest, ReplayedStepsGiveTheEditedMap) {
          m.SetUnexplored(50, 50, false);
          m.SetLines(50, 50, {"imported"});
          m.BuildPortalLinks();
-         step.After = WholeMapPatch(m);
+         step.After = TMapPatch::OfWholeMap(m);
          step.WholeMap = true;
          return step; }},
       {"an edit after it", [](TMap& m) { return EditStep(m, 3, 4, false, false, [](TMap& t) {
@@ -175,7 +175,7 @@ TEST_F(MapJournalTest, ReplayIsOneStepThatUndoesItAll) {
     records.push_back({step.After, false});
     if (whole) {
       edited->SetLines(2, 2, {"two"});
-      records.push_back({WholeMapPatch(*edited), true});
+      records.push_back({TMapPatch::OfWholeMap(*edited), true});
     }
     step = EditStep(*edited, 10, -20, true, true, [](TMap& m) { m.SetLines(10, -20, {"edited"}); });
     records.push_back({step.After, false});
