@@ -84,36 +84,31 @@ bool TMap::AddUniqueLine(int x, int y, std::string_view line) {
 }
 
 void TMap::Grow(TLines& lines, size_t capacity) {
-  capacity = std::clamp<size_t>(capacity, lines.size_, UINT32_MAX);
+  capacity = std::clamp<size_t>(capacity, lines.size(), UINT32_MAX);
   auto* items = static_cast<std::string_view*>(
       listArena_.Allocate(capacity * sizeof(std::string_view), alignof(std::string_view)));
-  std::copy(lines.begin(), lines.end(), items);
-  lines.data_ = items;
-  lines.capacity_ = static_cast<uint32_t>(capacity);
+  lines.MoveTo(items, static_cast<uint32_t>(capacity));
 }
 
 bool TMap::Append(TLines& lines, std::string_view kept) {
   anyLines_ = true;
-  if (lines.size_ >= lines.capacity_) {  // full, or packed
-    if (lines.size_ == UINT32_MAX) return false;
-    Grow(lines, std::max<size_t>(4, 2 * size_t{lines.size_}));
+  if (!lines.HasRoom()) {
+    if (lines.size() == UINT32_MAX) return false;
+    Grow(lines, std::max<size_t>(4, 2 * lines.size()));
   }
-  lines.Items()[lines.size_++] = kept;
+  lines.PushBack(kept);
   return true;
 }
 
 void TMap::ClearLines(int x, int y) {
-  TLines& lines = lines_[LinesIdx(x, y)];
-  if (lines.Packed()) lines.data_ = nullptr;  // an array is kept for the new lines
-  lines.size_ = 0;
+  lines_[LinesIdx(x, y)].Clear();
 }
 
 void TMap::KeepLines(int x, int y, size_t n) {
   TLines& lines = lines_[LinesIdx(x, y)];
-  if (n >= lines.size_) return;
-  if (n == 0) return ClearLines(x, y);
-  // A packed list stays packed: its first n lines are where they were.
-  lines.size_ = static_cast<uint32_t>(n);
+  if (n >= lines.size()) return;
+  if (n == 0) return lines.Clear();
+  lines.Truncate(n);
 }
 
 void TMap::CompactLines() {
@@ -127,18 +122,18 @@ void TMap::CompactLines() {
     }
     size_t bytes = 0;
     for (const std::string_view line : lines) bytes += line.size() + 1;
-    char* p = static_cast<char*>(textArena_.Allocate(bytes));
+    char* const text = static_cast<char*>(textArena_.Allocate(bytes));
+    char* p = text;
     const TLines old = lines;
     lines = TLines();
     if (zeroBytes_) Grow(lines, old.size());  // a 0 byte in a line: no packed list can hold it
-    else lines.data_ = p;
     for (const std::string_view line : old) {
       std::copy(line.begin(), line.end(), p);
       p[line.size()] = '\0';
-      if (zeroBytes_) lines.Items()[lines.size_] = std::string_view(p, line.size());
-      ++lines.size_;
+      if (zeroBytes_) lines.PushBack(std::string_view(p, line.size()));
       p += line.size() + 1;
     }
+    if (!zeroBytes_) lines.SetPacked(text, static_cast<uint32_t>(old.size()));
   }
 }
 
@@ -249,10 +244,10 @@ void TMap::BuildPortalLinks() {
   for (size_t k = 0; k < 12; ++k) __builtin_prefetch(&lines_[portals[k]]);
   for (size_t k = 0; k < count; ++k) {
     __builtin_prefetch(&lines_[portals[k + 12]]);
-    __builtin_prefetch(lines_[portals[k + 6]].data_);
+    __builtin_prefetch(lines_[portals[k + 6]].Data());
     const TLines& soon = lines_[portals[k + 3]];
     if (soon.Packed()) {
-      __builtin_prefetch(static_cast<const char*>(soon.data_) + 64);
+      __builtin_prefetch(static_cast<const char*>(soon.Data()) + 64);
     } else {
       for (const std::string_view text : soon) __builtin_prefetch(text.data());
     }

@@ -165,10 +165,7 @@ class TMap {
   // lines at `text` in the text memory, each ended by its 0 byte, one after
   // the other, none of them empty nor a repeat (a packed list).
   void PutPackedLines(int walk, const char* text, uint32_t n) {
-    TLines& lines = lines_[walk];
-    lines.data_ = const_cast<char*>(text);
-    lines.size_ = n;
-    lines.capacity_ = 0;  // packed, even where a cleared list left its array
+    lines_[walk].SetPacked(text, n);
     anyLines_ = true;
   }
   // Appends a line kept in the text memory, which the list does not hold,
@@ -179,11 +176,11 @@ class TMap {
   bool AppendKeptLine(int walk, std::string_view kept, size_t atMost) {
     TLines& lines = lines_[walk];
     anyLines_ = true;
-    if (lines.size_ >= lines.capacity_) {  // full, or packed
-      if (lines.size_ == UINT32_MAX) return false;
-      Grow(lines, lines.size_ + std::min(atMost, std::max<size_t>(lines.capacity_, 64)));
+    if (!lines.HasRoom()) {
+      if (lines.size() == UINT32_MAX) return false;
+      Grow(lines, lines.size() + std::min(atMost, std::max<size_t>(lines.size(), 64)));
     }
-    lines.Items()[lines.size_++] = kept;
+    lines.PushBack(kept);
     return true;
   }
 
