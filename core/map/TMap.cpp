@@ -47,13 +47,15 @@ void TMap::Swap(TMap& other) noexcept {
 }
 
 void TMap::SetTerrain(int x, int y, int t) {
-  SetField(ground_, x, y, cell::kTerrain, static_cast<unsigned>(std::clamp(t, 0, 3)));
+  const int most = static_cast<int>(cell::kTerrain.Max());
+  SetField(ground_, x, y, cell::kTerrain, static_cast<unsigned>(std::clamp(t, 0, most)));
 }
 
 void TMap::SetRadiation(int x, int y, int r) {
   // A negative level (only an imported file has one) is stored as 0 so that
   // it never reaches the mark bits of the same byte.
-  SetField(second_, x, y, cell::kRadiation, static_cast<unsigned>(std::clamp(r, 0, 63)));
+  const int most = static_cast<int>(cell::kRadiation.Max());
+  SetField(second_, x, y, cell::kRadiation, static_cast<unsigned>(std::clamp(r, 0, most)));
 }
 
 void TMap::SetMark(int x, int y, int m) {
@@ -66,7 +68,8 @@ void TMap::SetMonsters(int x, int y, int bits) {
 }
 
 void TMap::SetDanger(int x, int y, int d) {
-  SetField(third_, x, y, cell::kDanger, static_cast<unsigned>(std::clamp(d, 0, 15)));
+  const int most = static_cast<int>(cell::kDanger.Max());
+  SetField(third_, x, y, cell::kDanger, static_cast<unsigned>(std::clamp(d, 0, most)));
 }
 
 void TMap::ApplyDefaultDanger(int x, int y) {
