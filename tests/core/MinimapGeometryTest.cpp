@@ -6,16 +6,12 @@
 
 #include "core/map/Coords.h"
 #include "core/view/MinimapGeometry.h"
+#include "ViewAt.h"
 
 namespace vr {
 namespace {
 
-TViewState Centered(int x, int y) {
-  TViewState v;
-  v.ViewCenterX = x;
-  v.ViewCenterY = y;
-  return v;
-}
+using test::Centered;
 
 TViewState MiniAt(int x, int y) {
   TViewState v;

@@ -6,16 +6,12 @@
 #include "core/map/Coords.h"
 #include "core/view/Settings.h"
 #include "core/view/TGeometry.h"
+#include "ViewAt.h"
 
 namespace vr {
 namespace {
 
-TViewState Centered(int x, int y) {
-  TViewState v;
-  v.ViewCenterX = x;
-  v.ViewCenterY = y;
-  return v;
-}
+using test::Centered;
 
 // The drawn columns and rows, counted as the renderers walk them.
 int Columns(const TGeometry& g) {
