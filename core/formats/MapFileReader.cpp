@@ -437,9 +437,33 @@ class TMapFileReader {
 };
 
 
-// OverlayMapFile, or with `whole` the reading of ReadWholeMap into its fresh
-// map.
-TMapLoadResult Load(TMap& map, const std::string& name, TFileSystem& fs, bool whole) {
+// The two loads differ only where a file cannot be taken whole: an overlay
+// keeps what it read, a whole-map load gives no map rather than part of one.
+enum class TLoadKind { Overlay, WholeMap };
+
+// The records of a map file of `version` (0 or 1, or later: nothing read)
+// after its header, into the map. Error messages go to `error`.
+void ReadRecords(TMap& map, TByteReader& in, int version, Utf8& error) {
+  if (version == 0) {
+    TMapFileReader(map, in, /*gatherLinks=*/false).ReadVersion0(error);
+  } else if (version == 1) {
+    // A map without lines takes all its lines from this file: the links are
+    // read with them.
+    const bool gatherLinks = !map.HasAnyLines();
+    TMapFileReader reader(map, in, gatherLinks);
+    reader.ReadVersion1(error);
+    if (gatherLinks) {
+      map.SetGatheredLinks(reader.TakeLinks());
+      return;
+    }
+  } else {
+    error.clear();  // a later version: nothing here is understood, silently
+  }
+  map.BuildPortalLinks();
+}
+
+TMapLoadResult Load(TMap& map, const std::string& name, TFileSystem& fs, TLoadKind kind) {
+  const bool whole = kind == TLoadKind::WholeMap;
   TMapLoadResult result;
   std::unique_ptr<TReadFile> file = fs.OpenRead(name, result.Message);
   if (!file) {
@@ -460,7 +484,7 @@ TMapLoadResult Load(TMap& map, const std::string& name, TFileSystem& fs, bool wh
   }
   const Utf8 unknown = u8"Файл " + PathToUtf8(name) + u8" непонятного формата";
   if (got < 4) {
-    // Too short for the magic and the version. A merge takes it for a
+    // Too short for the magic and the version. An overlay takes it for a
     // cut-off map file, whatever its first bytes are; an empty map must not
     // take the place of the current one for it.
     if (whole) {
@@ -484,42 +508,26 @@ TMapLoadResult Load(TMap& map, const std::string& name, TFileSystem& fs, bool wh
     return result;
   }
   result.Recognised = version <= 1;
-  // A map without lines takes all its lines from this file: the links are
-  // read with them.
-  const bool gatherLinks = !map.HasAnyLines() && version == 1;
-  if (got == 4) {
-    TMapFileReader reader(map, in, gatherLinks);
-    if (version == 0) {
-      reader.ReadVersion0(error);
-    } else if (version == 1) {
-      reader.ReadVersion1(error);
-      if (gatherLinks) map.SetGatheredLinks(reader.TakeLinks());
-    } else {
-      error.clear();  // a later version: nothing here is understood, silently
-    }
-  }
+  if (got == 4) ReadRecords(map, in, version, error);
+  else map.BuildPortalLinks();
   result.Message = error;
-  if (in.Failed()) {
-    // The file may hold more than was read: it must never become the
-    // current map, or the next save would cut it short.
-    result.ReadFailed = true;
-    if (whole) {
-      result.Recognised = false;
-      return result;
-    }
-    // A merge keeps what it read, in a map that now differs from its file.
-    result.Unsaved = true;
-  } else {
+  if (!in.Failed()) {
     result.MapFile = name;
+    return result;
   }
-  if (!gatherLinks) map.BuildPortalLinks();
+  // The file may hold more than was read: it must never become the current
+  // map, or the next save would cut it short.
+  result.ReadFailed = true;
+  if (whole) result.Recognised = false;
+  // An overlay keeps what it read, in a map that now differs from its file.
+  else result.Unsaved = true;
   return result;
 }
 
 }  // namespace
 
 TMapLoadResult OverlayMapFile(TMap& map, const std::string& name, TFileSystem& fs) {
-  return Load(map, name, fs, /*whole=*/false);
+  return Load(map, name, fs, TLoadKind::Overlay);
 }
 
 TWholeMapLoadResult ReadWholeMap(const std::string& name, TFileSystem& fs) {
@@ -527,7 +535,7 @@ TWholeMapLoadResult ReadWholeMap(const std::string& name, TFileSystem& fs) {
   // caller's map, its links, its route and its file name stay as they were.
   auto map = std::make_unique<TMap>();
   TWholeMapLoadResult result;
-  static_cast<TMapLoadResult&>(result) = Load(*map, name, fs, /*whole=*/true);
+  static_cast<TMapLoadResult&>(result) = Load(*map, name, fs, TLoadKind::WholeMap);
   if (result.Recognised) result.Map = std::move(map);
   return result;
 }
