@@ -365,8 +365,9 @@ void BM_SaveMapNoSync(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMapNoSync)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
-// LoadFromFile of the saved full map into a cleared map (as the load command
-// does; the Clear is not timed), beside one fread of the whole file.
+// OverlayMapFile of the saved full map into a cleared map, which keeps its
+// memory for the next fill (the Clear is not timed), beside one fread of the
+// whole file.
 void BM_LoadMap(benchmark::State& state) {
   const std::string& bytes = SavedBytes();
   const std::string path = Dir().File("full.rqm");
@@ -473,7 +474,7 @@ const std::string& ZeroPaddedFile() {
   return path;
 }
 
-// LoadFromFile of `path` into a new map, as the program does at start, beside
+// OverlayMapFile of `path` into a new map, as a whole-map load reads it, beside
 // one fread of the whole file; and the resident memory around the load. With
 // `intoNewMemory`, also beside a plain read into memory never used before.
 void LoadOddFile(benchmark::State& state, const std::string& name, const std::string& path,
