@@ -137,62 +137,23 @@ void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y) {
     for (int i = 0; i < w; ++i) out[i] = (in[i] & 0xFF000000u) ? in[i] : out[i];
 }
 
-namespace {
-
-// A diagonal: row y0 + k * sy is covered by the path pixels k - 1 .. k + 1.
-void ThickDiagonal(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
-  const int n = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  for (int k = -1; k <= n + 1; ++k) {
-    const int a = std::max(k - 1, 0), b = std::min(k + 1, n);
-    const int xa = x0 + sx * a, xb = x0 + sx * b;
-    const int left = std::min(xa, xb) - 1;
-    FillRect(dst, left, y0 + sy * k, std::max(xa, xb) + 1 - left + 1, 1, color);
-  }
-}
-
-// The columns that the square swept along a path covers, row by row. The
-// path is monotone and 8-connected, so each row is one contiguous span.
-class TSweptRows {
- public:
-  TSweptRows(int top, int rows) : top_(top), rows_(rows) {
-    if (rows > kSmall) {
-      big_.resize(2 * static_cast<size_t>(rows));
-      lo_ = big_.data();
-      hi_ = lo_ + rows;
+std::vector<TSpan> ThickSegmentSpans(int x0, int y0, int x1, int y1) {
+  // The path is monotone and 8-connected, so the square swept along it
+  // covers one contiguous run of columns on each row.
+  const int top = std::min(y0, y1) - 1, rows = std::abs(y1 - y0) + 3;
+  std::vector<int> lo(rows, INT_MAX), hi(rows, INT_MIN);
+  const auto cover = [&](int x, int y) {  // the 3 x 3 square centred on (x, y)
+    for (int r = y - 1 - top; r <= y + 1 - top; ++r) {
+      lo[r] = std::min(lo[r], x - 1);
+      hi[r] = std::max(hi[r], x + 1);
     }
-    std::fill(lo_, lo_ + rows, INT_MAX);
-    std::fill(hi_, hi_ + rows, INT_MIN);
-  }
-
-  // The 3 x 3 square centred on (x, y).
-  void Cover(int x, int y) {
-    for (int r = y - 1 - top_; r <= y + 1 - top_; ++r) {
-      lo_[r] = std::min(lo_[r], x - 1);
-      hi_[r] = std::max(hi_[r], x + 1);
-    }
-  }
-
-  void Fill(const TPixels& dst, QRgb color) const {
-    for (int r = 0; r < rows_; ++r) FillRect(dst, lo_[r], top_ + r, hi_[r] - lo_[r] + 1, 1, color);
-  }
-
- private:
-  static constexpr int kSmall = 128;  // road links at any scale the settings offer
-  int top_, rows_;
-  int small_[2 * kSmall];
-  std::vector<int> big_;
-  int* lo_ = small_;
-  int* hi_ = small_ + kSmall;
-};
-
-// Any other slope: the square swept along the Bresenham path.
-void ThickSlope(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
-  TSweptRows swept(std::min(y0, y1) - 1, std::abs(y1 - y0) + 3);
+  };
+  // Bresenham's path from (x0, y0) to (x1, y1).
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy, x = x0, y = y0;
   for (;;) {
-    swept.Cover(x, y);
+    cover(x, y);
     if (x == x1 && y == y1) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -204,21 +165,21 @@ void ThickSlope(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) 
       y += sy;
     }
   }
-  swept.Fill(dst, color);
+  std::vector<TSpan> spans;
+  spans.reserve(rows);
+  for (int r = 0; r < rows; ++r) spans.push_back({lo[r], top + r, hi[r] - lo[r] + 1});
+  return spans;
 }
 
-}  // namespace
-
-void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
-  const QRect pen(QPoint(std::min(x0, x1) - 1, std::min(y0, y1) - 1),
-                  QPoint(std::max(x0, x1) + 1, std::max(y0, y1) + 1));
-  if (!pen.intersects(dst.Rect())) return;
-  if (x0 == x1 || y0 == y1)
-    FillRect(dst, pen.x(), pen.y(), pen.width(), pen.height(), color);
-  else if (std::abs(x1 - x0) == std::abs(y1 - y0))
-    ThickDiagonal(dst, x0, y0, x1, y1, color);
-  else
-    ThickSlope(dst, x0, y0, x1, y1, color);
+void FillSpans(const TPixels& dst, std::span<const TSpan> spans, int dx, int dy, QRgb color) {
+  for (const TSpan& s : spans) {
+    const int y = s.Y + dy;
+    if (y < dst.Top || y >= dst.Bottom()) continue;
+    int x = s.X + dx, w = s.Width;
+    if (!ClipSpan(x, w, dst.Left, dst.Right())) continue;
+    QRgb* row = dst.At(x, y);
+    std::fill(row, row + w, color);
+  }
 }
 
 QImage KeyedSprite(const QImage& picture) {

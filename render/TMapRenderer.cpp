@@ -117,6 +117,25 @@ std::vector<int> Showing(int location, int first, int last) {
   return shown;
 }
 
+// The pixels of the road links that a cell draws, relative to its top-left
+// corner: towards its neighbours' centres, or, in the window's first column
+// or row, only as far as its own edge. Measured once per drawing, as every
+// cell draws the same few shapes.
+struct TRoadLinks {
+  TRoadLinks(int s, bool firstCol, bool firstRow) {
+    const int h = s / 2;
+    const int toLeft = firstCol ? 0 : h, toTop = firstRow ? 0 : h;
+    const int toCorner = (firstCol || firstRow) ? 0 : h;
+    const auto fromCentre = [h](int x, int y) { return ThickSegmentSpans(h, h, x, y); };
+    UpLeft = fromCentre(-toCorner, -toCorner);
+    Left = fromCentre(-toLeft, h);
+    Up = fromCentre(h, -toTop);
+    DownLeft = fromCentre(-toLeft, s + toLeft);
+    if (firstRow) UpRight = fromCentre(s, 0);
+  }
+  std::vector<TSpan> UpLeft, Left, Up, DownLeft, UpRight;
+};
+
 }  // namespace
 
 // Everything a drawing reads, taken once per drawing: the pictures' pixels,
@@ -135,7 +154,9 @@ struct TMapRenderer::TSources {
         imgMarker(sprites.imgMarker),
         map_(map),
         firstCol_(g.Left - 1),
-        firstRow_(g.Top - 1) {
+        firstRow_(g.Top - 1),
+        roadLinks_{TRoadLinks(g.Scale, false, false), TRoadLinks(g.Scale, false, true),
+                   TRoadLinks(g.Scale, true, false), TRoadLinks(g.Scale, true, true)} {
     for (size_t t = 0; t < terrain_.size(); ++t) terrain_[t] = TConstPixels(tiles.Terrain[t]);
     for (size_t i = 0; i < imgRadiation.size(); ++i)
       imgRadiation[i] = TConstPixels(sprites.imgRadiation[i]);
@@ -171,6 +192,10 @@ struct TMapRenderer::TSources {
     return map_.Route(WrapCoord(x), WrapCoord(y)) != 0;
   }
 
+  const TRoadLinks& RoadLinks(bool firstCol, bool firstRow) const {
+    return roadLinks_[2 * firstCol + firstRow];
+  }
+
   TConstPixels imgSafety, imgEmpty;
   std::array<TConstPixels, 5> imgRadiation;
   TConstPixels imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
@@ -181,6 +206,7 @@ struct TMapRenderer::TSources {
   const TMap& map_;
   int firstCol_, firstRow_;
   std::vector<int> colIndex_, colCoord_, rowIndex_, rowCoord_;
+  std::array<TRoadLinks, 4> roadLinks_;
 };
 
 TMapRenderer::TMapRenderer(const TMap& map, const TSettings& settings, const TTerrainTiles& tiles,
@@ -317,30 +343,19 @@ void TMapRenderer::DrawGrid(const TPixels& img, const TGeometry& g) const {
 void TMapRenderer::DrawRoadsOfCell(const TPixels& img, const TSources& src, const TGeometry& g,
                                    int x, int y) const {
   if (!src.Cell(x, y).HasRoad()) return;
-  const auto road = [&](int nx, int ny) { return src.Cell(nx, ny).HasRoad(); };
   const QRgb color = ToQRgb(settings_.ColorRoad);
-  const int s = g.Scale, h = s / 2, x0 = g.ColumnLeft(x), y0 = g.RowTop(y);
-  const int cx = x0 + h, cy = y0 + h;
-  const bool firstCol = x == g.Left, firstRow = y == g.Top;
+  const int x0 = g.ColumnLeft(x), y0 = g.RowTop(y);
+  const TRoadLinks& links = src.RoadLinks(x == g.Left, y == g.Top);
+  const auto link = [&](int nx, int ny, const std::vector<TSpan>& spans) {
+    if (src.Cell(nx, ny).HasRoad()) FillSpans(img, spans, x0, y0, color);
+  };
   // Each link inside the window is drawn once, by its right-hand (or lower)
-  // end; links leaving the window stop at the cell's edge.
-  if (road(x - 1, y - 1)) {
-    const int d = (firstCol || firstRow) ? 0 : h;
-    ThickSegment(img, cx, cy, x0 - d, y0 - d, color);
-  }
-  if (road(x - 1, y)) {
-    const int d = firstCol ? 0 : h;
-    ThickSegment(img, cx, cy, x0 - d, cy, color);
-  }
-  if (road(x, y - 1)) {
-    const int d = firstRow ? 0 : h;
-    ThickSegment(img, cx, cy, cx, y0 - d, color);
-  }
-  if (road(x - 1, y + 1)) {
-    const int d = firstCol ? 0 : h;
-    ThickSegment(img, cx, cy, x0 - d, y0 + s + d, color);
-  }
-  if (firstRow && road(x + 1, y - 1)) ThickSegment(img, cx, cy, x0 + s, y0, color);
+  // end.
+  link(x - 1, y - 1, links.UpLeft);
+  link(x - 1, y, links.Left);
+  link(x, y - 1, links.Up);
+  link(x - 1, y + 1, links.DownLeft);
+  if (y == g.Top) link(x + 1, y - 1, links.UpRight);
 }
 
 void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g,

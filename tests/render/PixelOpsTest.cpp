@@ -35,6 +35,11 @@ QImage Picture(std::initializer_list<const char*> rows) {
   return img;
 }
 
+// A segment under the 3-pixel pen, as the road links are drawn.
+void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
+  FillSpans(dst, ThickSegmentSpans(x0, y0, x1, y1), 0, 0, color);
+}
+
 // The same image as text, for failure messages.
 std::string Text(const QImage& img) {
   std::string text;
