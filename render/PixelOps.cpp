@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 #if defined(__SSE2__)
@@ -123,20 +124,6 @@ void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixe
     for (int j = 0; j < h; ++j, out += dst.Stride, in += src.Stride) std::memcpy(out, in, bytes);
 }
 
-void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y) {
-  int sx = 0, sy = 0, w = sprite.Width, h = sprite.Height;
-  if (x < dst.Left) sx = dst.Left - x;
-  if (y < dst.Top) sy = dst.Top - y;
-  const int dx = x + sx, dy = y + sy;
-  w = std::min(w - sx, dst.Right() - dx);
-  h = std::min(h - sy, dst.Bottom() - dy);
-  if (w <= 0 || h <= 0) return;
-  const QRgb* in = sprite.At(sx, sy);
-  QRgb* out = dst.At(dx, dy);
-  for (int j = 0; j < h; ++j, in += sprite.Stride, out += dst.Stride)
-    for (int i = 0; i < w; ++i) out[i] = (in[i] & 0xFF000000u) ? in[i] : out[i];
-}
-
 std::vector<TSpan> ThickSegmentSpans(int x0, int y0, int x1, int y1) {
   // The path is monotone and 8-connected, so the square swept along it
   // covers one contiguous run of columns on each row.
@@ -182,33 +169,62 @@ void FillSpans(const TPixels& dst, std::span<const TSpan> spans, int dx, int dy,
   }
 }
 
-QImage KeyedSprite(const QImage& picture) {
+namespace {
+
+// A w x h sprite whose pixel (x, y) is drawn as `drawn(x, y)` where that
+// has a value.
+template <class Drawn>
+TSprite MakeSprite(int w, int h, Drawn drawn) {
+  TSprite sprite{w, h, std::vector<QRgb>(static_cast<size_t>(w) * h), {}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::optional<QRgb> p = drawn(x, y);
+      if (!p) continue;
+      sprite.Pixels[static_cast<size_t>(y) * w + x] = *p;
+      // A drawn pixel just after the last run lengthens it.
+      TSpan* last = sprite.Opaque.empty() ? nullptr : &sprite.Opaque.back();
+      if (last && last->Y == y && last->X + last->Width == x)
+        ++last->Width;
+      else
+        sprite.Opaque.push_back({x, y, 1});
+    }
+  return sprite;
+}
+
+}  // namespace
+
+TSprite KeyedSprite(const QImage& picture) {
   if (picture.isNull()) return {};
   const QImage src = picture.convertToFormat(QImage::Format_RGB32);
   const QRgb key = src.pixel(0, src.height() - 1) & 0xFFFFFFu;
-  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
   const TConstPixels in(src);
-  const TPixels o(out);
-  for (int y = 0; y < src.height(); ++y)
-    for (int x = 0; x < src.width(); ++x) {
-      const QRgb rgb = *in.At(x, y) & 0xFFFFFFu;
-      *o.At(x, y) = rgb == key ? 0u : (rgb | 0xFF000000u);
-    }
-  return out;
+  return MakeSprite(src.width(), src.height(), [&](int x, int y) -> std::optional<QRgb> {
+    const QRgb rgb = *in.At(x, y) & 0xFFFFFFu;
+    if (rgb == key) return std::nullopt;
+    return rgb | 0xFF000000u;
+  });
 }
 
-QImage MaskedSprite(const QImage& frame) {
+TSprite MaskedSprite(const QImage& frame) {
   if (frame.isNull()) return {};
   const QImage src = frame.convertToFormat(QImage::Format_ARGB32);
-  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
   const TConstPixels in(src);
-  const TPixels o(out);
-  for (int y = 0; y < src.height(); ++y)
-    for (int x = 0; x < src.width(); ++x) {
-      const QRgb p = *in.At(x, y);
-      *o.At(x, y) = qAlpha(p) == 0 ? 0u : (p | 0xFF000000u);
-    }
-  return out;
+  return MakeSprite(src.width(), src.height(), [&](int x, int y) -> std::optional<QRgb> {
+    const QRgb p = *in.At(x, y);
+    if (qAlpha(p) == 0) return std::nullopt;
+    return p | 0xFF000000u;
+  });
+}
+
+void Blit(const TPixels& dst, const TSprite& sprite, int x, int y) {
+  for (const TSpan& run : sprite.Opaque) {
+    const int dy = y + run.Y;
+    if (dy < dst.Top || dy >= dst.Bottom()) continue;
+    int dx = x + run.X, w = run.Width;
+    if (!ClipSpan(dx, w, dst.Left, dst.Right())) continue;
+    const QRgb* in = sprite.Pixels.data() + static_cast<size_t>(run.Y) * sprite.Width + (dx - x);
+    std::copy(in, in + w, dst.At(dx, dy));
+  }
 }
 
 }  // namespace vr

@@ -138,7 +138,7 @@ struct TRoadLinks {
 
 }  // namespace
 
-// Everything a drawing reads, taken once per drawing: the pictures' pixels,
+// Everything a drawing reads, taken once per drawing: the tiles' pixels,
 // and the folded world coordinates of every drawn column and row and their
 // neighbours, so that no cell folds its coordinates again.
 struct TMapRenderer::TSources {
@@ -146,22 +146,12 @@ struct TMapRenderer::TSources {
            const TGeometry& g)
       : imgSafety(tiles.imgSafety),
         imgEmpty(sprites.imgEmpty),
-        imgBuilding(sprites.imgBuilding),
-        imgDanger(sprites.imgDanger),
-        imgMine(sprites.imgMine),
-        imgPortal(sprites.imgPortal),
-        imgAsterisk(sprites.imgAsterisk),
-        imgMarker(sprites.imgMarker),
         map_(map),
         firstCol_(g.Left - 1),
         firstRow_(g.Top - 1),
         roadLinks_{TRoadLinks(g.Scale, false, false), TRoadLinks(g.Scale, false, true),
                    TRoadLinks(g.Scale, true, false), TRoadLinks(g.Scale, true, true)} {
     for (size_t t = 0; t < terrain_.size(); ++t) terrain_[t] = TConstPixels(tiles.Terrain[t]);
-    for (size_t i = 0; i < imgRadiation.size(); ++i)
-      imgRadiation[i] = TConstPixels(sprites.imgRadiation[i]);
-    for (const QImage& f : sprites.ImageList1) ImageList1.emplace_back(f);
-    for (const QImage& f : sprites.ImageList2) ImageList2.emplace_back(f);
     for (int x = g.Left - 1; x <= g.Right + 2; ++x) {
       colIndex_.push_back(WrapIndex(x));
       colCoord_.push_back(WrapCoord(x));
@@ -197,9 +187,6 @@ struct TMapRenderer::TSources {
   }
 
   TConstPixels imgSafety, imgEmpty;
-  std::array<TConstPixels, 5> imgRadiation;
-  TConstPixels imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
-  std::vector<TConstPixels> ImageList1, ImageList2;
 
  private:
   std::array<TConstPixels, 4> terrain_;
@@ -347,7 +334,10 @@ void TMapRenderer::DrawRoadsOfCell(const TPixels& img, const TSources& src, cons
   const int x0 = g.ColumnLeft(x), y0 = g.RowTop(y);
   const TRoadLinks& links = src.RoadLinks(x == g.Left, y == g.Top);
   const auto link = [&](int nx, int ny, const std::vector<TSpan>& spans) {
-    if (src.Cell(nx, ny).HasRoad()) FillSpans(img, spans, x0, y0, color);
+    // The rows above and below the band send few of their links into it.
+    const bool reaches = !spans.empty() && y0 + spans.front().Y < img.Bottom() &&
+                         y0 + spans.back().Y >= img.Top;
+    if (reaches && src.Cell(nx, ny).HasRoad()) FillSpans(img, spans, x0, y0, color);
   };
   // Each link inside the window is drawn once, by its right-hand (or lower)
   // end.
@@ -365,14 +355,14 @@ void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, cons
   const unsigned radiation = cell.Radiation();
   if (radiation > 0) {
     const unsigned band = std::min((radiation - 1) / 4, 4u);
-    Blit(img, src.imgRadiation[band], x0 + s - 14, y0 + s - 9);
+    Blit(img, sprites_.imgRadiation[band], x0 + s - 14, y0 + s - 9);
   }
-  if (cell.HasBuildings()) Blit(img, src.imgBuilding, x0 + 1, y0 + s - 13);
+  if (cell.HasBuildings()) Blit(img, sprites_.imgBuilding, x0 + 1, y0 + s - 13);
   if (static_cast<int64_t>(cell.Danger()) >= settings_.Danger)
-    Blit(img, src.imgDanger, x0 + 1, y0 + 1);
-  if (cell.HasMine()) Blit(img, src.imgMine, x0 + s - 11, y0 + 1);
-  if (src.OnRoute(x, y)) Blit(img, src.imgPortal, x0 + h - 4, y0 + h - 4);
-  if (cell.Mark() == 1) Blit(img, src.imgAsterisk, x0 + s - 11, y0 + 1);
+    Blit(img, sprites_.imgDanger, x0 + 1, y0 + 1);
+  if (cell.HasMine()) Blit(img, sprites_.imgMine, x0 + s - 11, y0 + 1);
+  if (src.OnRoute(x, y)) Blit(img, sprites_.imgPortal, x0 + h - 4, y0 + h - 4);
+  if (cell.Mark() == 1) Blit(img, sprites_.imgAsterisk, x0 + s - 11, y0 + 1);
 }
 
 QRegion TMapRenderer::DrawLabels(const TGeometry& g, const TWindowColors& colors, QRect area,
@@ -447,7 +437,7 @@ QRegion TMapRenderer::AnimationTick(const TGeometry& g, const TViewState& view,
       if (!r.isEmpty()) drawn.push_back(r);
     });
   const QRect marker =
-      DrawMarker(win, part, src, g, view.MarkerX, view.MarkerY, NextAnimTick(view.AnimTick));
+      DrawMarker(win, part, g, view.MarkerX, view.MarkerY, NextAnimTick(view.AnimTick));
   if (!marker.isEmpty()) drawn.push_back(marker);
   return UnionOf(drawn).intersected(picture).translated(target.Origin).intersected(
       target.Image.rect());
@@ -464,26 +454,26 @@ QRect TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& compo
   const int ix = g.ColumnLeft(x) + 1, iy = g.RowTop(y) + 1;
   CopyRect(composed, ix, iy, s, s, window, ix, iy);
   QRect drawn(ix, iy, s, s);
-  const auto blit = [&](const TConstPixels& frame, int fx, int fy) {
+  const auto blit = [&](const TSprite& frame, int fx, int fy) {
     Blit(window, frame, fx, fy);
     drawn |= QRect(fx, fy, frame.Width, frame.Height);
   };
   if (buildings) {
     const int f = BuildingFrame(tick, x, y);
-    if (f >= 0 && f < static_cast<int>(src.ImageList2.size()))
-      blit(src.ImageList2[f], ix, iy + s - 14);
+    if (f >= 0 && f < static_cast<int>(sprites_.ImageList2.size()))
+      blit(sprites_.ImageList2[f], ix, iy + s - 14);
   }
   if (portal) {
     const int f = PortalFrame(tick, x, y);
-    if (f >= 0 && f < static_cast<int>(src.ImageList1.size()))
-      blit(src.ImageList1[f], ix + h - 12, iy + h - 12);
+    if (f >= 0 && f < static_cast<int>(sprites_.ImageList1.size()))
+      blit(sprites_.ImageList1[f], ix + h - 12, iy + h - 12);
   }
   return drawn;
 }
 
 QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& composed,
-                               const TSources& src, const TGeometry& g, int32_t markerX,
-                               int32_t markerY, int32_t tick) const {
+                               const TGeometry& g, int32_t markerX, int32_t markerY,
+                               int32_t tick) const {
   const int col = TGeometry::Place(markerX, g.Left, g.Right);
   if (col < g.Left || col > g.Right) return {};
   const int row = g.PlaceRow(markerY);
@@ -492,8 +482,9 @@ QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& compos
   const int ix = g.ColumnLeft(col) + 1, iy = g.RowTop(row) + 1 - s;
   CopyRect(composed, ix, iy, s + 1, 2 * s, window, ix, iy);
   const int px = ix + h - 8, py = g.RowTop(row) + 1 + h + MarkerBob(tick) - 20;
-  Blit(window, src.imgMarker, px, py);
-  return QRect(ix, iy, s + 1, 2 * s) | QRect(px, py, src.imgMarker.Width, src.imgMarker.Height);
+  const TSprite& pin = sprites_.imgMarker;
+  Blit(window, pin, px, py);
+  return QRect(ix, iy, s + 1, 2 * s) | QRect(px, py, pin.Width, pin.Height);
 }
 
 }  // namespace vr
