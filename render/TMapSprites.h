@@ -10,7 +10,7 @@ namespace vr {
 struct TPictures;
 
 // The pictures of the main map in the form the renderer draws them: icons
-// with their transparent colour turned into alpha, frames premultiplied, the
+// and frames as sprites that know which of their pixels are drawn, the
 // unexplored picture as RGB32. Built once from the pictures.
 class TMapSprites {
  public:
