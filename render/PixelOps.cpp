@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 #if defined(__SSE2__)
@@ -123,76 +124,23 @@ void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixe
     for (int j = 0; j < h; ++j, out += dst.Stride, in += src.Stride) std::memcpy(out, in, bytes);
 }
 
-void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y) {
-  int sx = 0, sy = 0, w = sprite.Width, h = sprite.Height;
-  if (x < dst.Left) sx = dst.Left - x;
-  if (y < dst.Top) sy = dst.Top - y;
-  const int dx = x + sx, dy = y + sy;
-  w = std::min(w - sx, dst.Right() - dx);
-  h = std::min(h - sy, dst.Bottom() - dy);
-  if (w <= 0 || h <= 0) return;
-  const QRgb* in = sprite.At(sx, sy);
-  QRgb* out = dst.At(dx, dy);
-  for (int j = 0; j < h; ++j, in += sprite.Stride, out += dst.Stride)
-    for (int i = 0; i < w; ++i) out[i] = (in[i] & 0xFF000000u) ? in[i] : out[i];
-}
-
-namespace {
-
-// A diagonal: row y0 + k * sy is covered by the path pixels k - 1 .. k + 1.
-void ThickDiagonal(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
-  const int n = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  for (int k = -1; k <= n + 1; ++k) {
-    const int a = std::max(k - 1, 0), b = std::min(k + 1, n);
-    const int xa = x0 + sx * a, xb = x0 + sx * b;
-    const int left = std::min(xa, xb) - 1;
-    FillRect(dst, left, y0 + sy * k, std::max(xa, xb) + 1 - left + 1, 1, color);
-  }
-}
-
-// The columns that the square swept along a path covers, row by row. The
-// path is monotone and 8-connected, so each row is one contiguous span.
-class TSweptRows {
- public:
-  TSweptRows(int top, int rows) : top_(top), rows_(rows) {
-    if (rows > kSmall) {
-      big_.resize(2 * static_cast<size_t>(rows));
-      lo_ = big_.data();
-      hi_ = lo_ + rows;
+std::vector<TSpan> ThickSegmentSpans(int x0, int y0, int x1, int y1) {
+  // The path is monotone and 8-connected, so the square swept along it
+  // covers one contiguous run of columns on each row.
+  const int top = std::min(y0, y1) - 1, rows = std::abs(y1 - y0) + 3;
+  std::vector<int> lo(rows, INT_MAX), hi(rows, INT_MIN);
+  const auto cover = [&](int x, int y) {  // the 3 x 3 square centred on (x, y)
+    for (int r = y - 1 - top; r <= y + 1 - top; ++r) {
+      lo[r] = std::min(lo[r], x - 1);
+      hi[r] = std::max(hi[r], x + 1);
     }
-    std::fill(lo_, lo_ + rows, INT_MAX);
-    std::fill(hi_, hi_ + rows, INT_MIN);
-  }
-
-  // The 3 x 3 square centred on (x, y).
-  void Cover(int x, int y) {
-    for (int r = y - 1 - top_; r <= y + 1 - top_; ++r) {
-      lo_[r] = std::min(lo_[r], x - 1);
-      hi_[r] = std::max(hi_[r], x + 1);
-    }
-  }
-
-  void Fill(const TPixels& dst, QRgb color) const {
-    for (int r = 0; r < rows_; ++r) FillRect(dst, lo_[r], top_ + r, hi_[r] - lo_[r] + 1, 1, color);
-  }
-
- private:
-  static constexpr int kSmall = 128;  // road links at any scale the settings offer
-  int top_, rows_;
-  int small_[2 * kSmall];
-  std::vector<int> big_;
-  int* lo_ = small_;
-  int* hi_ = small_ + kSmall;
-};
-
-// Any other slope: the square swept along the Bresenham path.
-void ThickSlope(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
-  TSweptRows swept(std::min(y0, y1) - 1, std::abs(y1 - y0) + 3);
+  };
+  // Bresenham's path from (x0, y0) to (x1, y1).
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy, x = x0, y = y0;
   for (;;) {
-    swept.Cover(x, y);
+    cover(x, y);
     if (x == x1 && y == y1) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -204,50 +152,79 @@ void ThickSlope(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) 
       y += sy;
     }
   }
-  swept.Fill(dst, color);
+  std::vector<TSpan> spans;
+  spans.reserve(rows);
+  for (int r = 0; r < rows; ++r) spans.push_back({lo[r], top + r, hi[r] - lo[r] + 1});
+  return spans;
+}
+
+void FillSpans(const TPixels& dst, std::span<const TSpan> spans, int dx, int dy, QRgb color) {
+  for (const TSpan& s : spans) {
+    const int y = s.Y + dy;
+    if (y < dst.Top || y >= dst.Bottom()) continue;
+    int x = s.X + dx, w = s.Width;
+    if (!ClipSpan(x, w, dst.Left, dst.Right())) continue;
+    QRgb* row = dst.At(x, y);
+    std::fill(row, row + w, color);
+  }
+}
+
+namespace {
+
+// A w x h sprite whose pixel (x, y) is drawn as `drawn(x, y)` where that
+// has a value.
+template <class Drawn>
+TSprite MakeSprite(int w, int h, Drawn drawn) {
+  TSprite sprite{w, h, std::vector<QRgb>(static_cast<size_t>(w) * h), {}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::optional<QRgb> p = drawn(x, y);
+      if (!p) continue;
+      sprite.Pixels[static_cast<size_t>(y) * w + x] = *p;
+      // A drawn pixel just after the last run lengthens it.
+      TSpan* last = sprite.Opaque.empty() ? nullptr : &sprite.Opaque.back();
+      if (last && last->Y == y && last->X + last->Width == x)
+        ++last->Width;
+      else
+        sprite.Opaque.push_back({x, y, 1});
+    }
+  return sprite;
 }
 
 }  // namespace
 
-void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
-  const QRect pen(QPoint(std::min(x0, x1) - 1, std::min(y0, y1) - 1),
-                  QPoint(std::max(x0, x1) + 1, std::max(y0, y1) + 1));
-  if (!pen.intersects(dst.Rect())) return;
-  if (x0 == x1 || y0 == y1)
-    FillRect(dst, pen.x(), pen.y(), pen.width(), pen.height(), color);
-  else if (std::abs(x1 - x0) == std::abs(y1 - y0))
-    ThickDiagonal(dst, x0, y0, x1, y1, color);
-  else
-    ThickSlope(dst, x0, y0, x1, y1, color);
-}
-
-QImage KeyedSprite(const QImage& picture) {
+TSprite KeyedSprite(const QImage& picture) {
   if (picture.isNull()) return {};
   const QImage src = picture.convertToFormat(QImage::Format_RGB32);
   const QRgb key = src.pixel(0, src.height() - 1) & 0xFFFFFFu;
-  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
   const TConstPixels in(src);
-  const TPixels o(out);
-  for (int y = 0; y < src.height(); ++y)
-    for (int x = 0; x < src.width(); ++x) {
-      const QRgb rgb = *in.At(x, y) & 0xFFFFFFu;
-      *o.At(x, y) = rgb == key ? 0u : (rgb | 0xFF000000u);
-    }
-  return out;
+  return MakeSprite(src.width(), src.height(), [&](int x, int y) -> std::optional<QRgb> {
+    const QRgb rgb = *in.At(x, y) & 0xFFFFFFu;
+    if (rgb == key) return std::nullopt;
+    return rgb | 0xFF000000u;
+  });
 }
 
-QImage MaskedSprite(const QImage& frame) {
+TSprite MaskedSprite(const QImage& frame) {
   if (frame.isNull()) return {};
   const QImage src = frame.convertToFormat(QImage::Format_ARGB32);
-  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
   const TConstPixels in(src);
-  const TPixels o(out);
-  for (int y = 0; y < src.height(); ++y)
-    for (int x = 0; x < src.width(); ++x) {
-      const QRgb p = *in.At(x, y);
-      *o.At(x, y) = qAlpha(p) == 0 ? 0u : (p | 0xFF000000u);
-    }
-  return out;
+  return MakeSprite(src.width(), src.height(), [&](int x, int y) -> std::optional<QRgb> {
+    const QRgb p = *in.At(x, y);
+    if (qAlpha(p) == 0) return std::nullopt;
+    return p | 0xFF000000u;
+  });
+}
+
+void Blit(const TPixels& dst, const TSprite& sprite, int x, int y) {
+  for (const TSpan& run : sprite.Opaque) {
+    const int dy = y + run.Y;
+    if (dy < dst.Top || dy >= dst.Bottom()) continue;
+    int dx = x + run.X, w = run.Width;
+    if (!ClipSpan(dx, w, dst.Left, dst.Right())) continue;
+    const QRgb* in = sprite.Pixels.data() + static_cast<size_t>(run.Y) * sprite.Width + (dx - x);
+    std::copy(in, in + w, dst.At(dx, dy));
+  }
 }
 
 }  // namespace vr

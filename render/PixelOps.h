@@ -1,6 +1,8 @@
 #pragma once
 #include <QImage>
 #include <QRect>
+#include <span>
+#include <vector>
 
 #include "core/view/Settings.h"
 #include "render/TPixelView.h"
@@ -28,19 +30,34 @@ enum class TCopy { Cached, Streaming };
 // may be the same image.
 void CopyRect(const TConstPixels& src, int sx, int sy, int w, int h, const TPixels& dst, int dx,
               int dy, TCopy mode = TCopy::Cached);
-// Draws a sprite made by KeyedSprite or MaskedSprite over `dst`: pixels of
-// alpha 0 are left out, all others copied.
-void Blit(const TPixels& dst, const TConstPixels& sprite, int x, int y);
-// A segment under a 3-pixel pen: a 3 x 3 square swept along the segment's
-// pixels, both ends included (so the ends are squared off half a pen width
-// beyond the end points, and two segments meeting at a point join cleanly).
-void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color);
+// A run of Width pixels of one row, starting at (X, Y).
+struct TSpan {
+  int X, Y, Width;
+};
+// The pixels of a segment under a 3-pixel pen, one span per row, top row
+// first: a 3 x 3 square swept along the segment's pixels, both ends included
+// (so the ends are squared off half a pen width beyond the end points, and
+// two segments meeting at a point join cleanly).
+std::vector<TSpan> ThickSegmentSpans(int x0, int y0, int x1, int y1);
+// Fills each span moved by (dx, dy): a shape measured once, drawn many times.
+void FillSpans(const TPixels& dst, std::span<const TSpan> spans, int dx, int dy, QRgb color);
 
+// A picture drawn over others with some of its pixels left out. Which
+// pixels are drawn is found once, when the sprite is made, as runs on each
+// row, so that drawing it copies those runs instead of testing every pixel.
+struct TSprite {
+  int Width = 0, Height = 0;
+  std::vector<QRgb> Pixels;   // row by row, opaque
+  std::vector<TSpan> Opaque;  // the pixels drawn, top row first
+};
 // The picture as a sprite: pixels of exactly the colour of its bottom-left
-// pixel become transparent, all others opaque.
-QImage KeyedSprite(const QImage& picture);
+// pixel are left out, all others drawn.
+TSprite KeyedSprite(const QImage& picture);
 // An image-list frame as a sprite: alpha 0 is the mask, every other pixel is
 // drawn opaque in its colour, as an image list with a mask draws it.
-QImage MaskedSprite(const QImage& frame);
+TSprite MaskedSprite(const QImage& frame);
+// Draws the sprite's opaque pixels over `dst` with its top-left corner at
+// (x, y).
+void Blit(const TPixels& dst, const TSprite& sprite, int x, int y);
 
 }  // namespace vr

@@ -117,9 +117,28 @@ std::vector<int> Showing(int location, int first, int last) {
   return shown;
 }
 
+// The pixels of the road links that a cell draws, relative to its top-left
+// corner: towards its neighbours' centres, or, in the window's first column
+// or row, only as far as its own edge. Measured once per drawing, as every
+// cell draws the same few shapes.
+struct TRoadLinks {
+  TRoadLinks(int s, bool firstCol, bool firstRow) {
+    const int h = s / 2;
+    const int toLeft = firstCol ? 0 : h, toTop = firstRow ? 0 : h;
+    const int toCorner = (firstCol || firstRow) ? 0 : h;
+    const auto fromCentre = [h](int x, int y) { return ThickSegmentSpans(h, h, x, y); };
+    UpLeft = fromCentre(-toCorner, -toCorner);
+    Left = fromCentre(-toLeft, h);
+    Up = fromCentre(h, -toTop);
+    DownLeft = fromCentre(-toLeft, s + toLeft);
+    if (firstRow) UpRight = fromCentre(s, 0);
+  }
+  std::vector<TSpan> UpLeft, Left, Up, DownLeft, UpRight;
+};
+
 }  // namespace
 
-// Everything a drawing reads, taken once per drawing: the pictures' pixels,
+// Everything a drawing reads, taken once per drawing: the tiles' pixels,
 // and the folded world coordinates of every drawn column and row and their
 // neighbours, so that no cell folds its coordinates again.
 struct TMapRenderer::TSources {
@@ -127,20 +146,12 @@ struct TMapRenderer::TSources {
            const TGeometry& g)
       : imgSafety(tiles.imgSafety),
         imgEmpty(sprites.imgEmpty),
-        imgBuilding(sprites.imgBuilding),
-        imgDanger(sprites.imgDanger),
-        imgMine(sprites.imgMine),
-        imgPortal(sprites.imgPortal),
-        imgAsterisk(sprites.imgAsterisk),
-        imgMarker(sprites.imgMarker),
         map_(map),
         firstCol_(g.Left - 1),
-        firstRow_(g.Top - 1) {
+        firstRow_(g.Top - 1),
+        roadLinks_{TRoadLinks(g.Scale, false, false), TRoadLinks(g.Scale, false, true),
+                   TRoadLinks(g.Scale, true, false), TRoadLinks(g.Scale, true, true)} {
     for (size_t t = 0; t < terrain_.size(); ++t) terrain_[t] = TConstPixels(tiles.Terrain[t]);
-    for (size_t i = 0; i < imgRadiation.size(); ++i)
-      imgRadiation[i] = TConstPixels(sprites.imgRadiation[i]);
-    for (const QImage& f : sprites.ImageList1) ImageList1.emplace_back(f);
-    for (const QImage& f : sprites.ImageList2) ImageList2.emplace_back(f);
     for (int x = g.Left - 1; x <= g.Right + 2; ++x) {
       colIndex_.push_back(WrapIndex(x));
       colCoord_.push_back(WrapCoord(x));
@@ -171,16 +182,18 @@ struct TMapRenderer::TSources {
     return map_.Route(WrapCoord(x), WrapCoord(y)) != 0;
   }
 
+  const TRoadLinks& RoadLinks(bool firstCol, bool firstRow) const {
+    return roadLinks_[2 * firstCol + firstRow];
+  }
+
   TConstPixels imgSafety, imgEmpty;
-  std::array<TConstPixels, 5> imgRadiation;
-  TConstPixels imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
-  std::vector<TConstPixels> ImageList1, ImageList2;
 
  private:
   std::array<TConstPixels, 4> terrain_;
   const TMap& map_;
   int firstCol_, firstRow_;
   std::vector<int> colIndex_, colCoord_, rowIndex_, rowCoord_;
+  std::array<TRoadLinks, 4> roadLinks_;
 };
 
 TMapRenderer::TMapRenderer(const TMap& map, const TSettings& settings, const TTerrainTiles& tiles,
@@ -317,30 +330,22 @@ void TMapRenderer::DrawGrid(const TPixels& img, const TGeometry& g) const {
 void TMapRenderer::DrawRoadsOfCell(const TPixels& img, const TSources& src, const TGeometry& g,
                                    int x, int y) const {
   if (!src.Cell(x, y).HasRoad()) return;
-  const auto road = [&](int nx, int ny) { return src.Cell(nx, ny).HasRoad(); };
   const QRgb color = ToQRgb(settings_.ColorRoad);
-  const int s = g.Scale, h = s / 2, x0 = g.ColumnLeft(x), y0 = g.RowTop(y);
-  const int cx = x0 + h, cy = y0 + h;
-  const bool firstCol = x == g.Left, firstRow = y == g.Top;
+  const int x0 = g.ColumnLeft(x), y0 = g.RowTop(y);
+  const TRoadLinks& links = src.RoadLinks(x == g.Left, y == g.Top);
+  const auto link = [&](int nx, int ny, const std::vector<TSpan>& spans) {
+    // The rows above and below the band send few of their links into it.
+    const bool reaches = !spans.empty() && y0 + spans.front().Y < img.Bottom() &&
+                         y0 + spans.back().Y >= img.Top;
+    if (reaches && src.Cell(nx, ny).HasRoad()) FillSpans(img, spans, x0, y0, color);
+  };
   // Each link inside the window is drawn once, by its right-hand (or lower)
-  // end; links leaving the window stop at the cell's edge.
-  if (road(x - 1, y - 1)) {
-    const int d = (firstCol || firstRow) ? 0 : h;
-    ThickSegment(img, cx, cy, x0 - d, y0 - d, color);
-  }
-  if (road(x - 1, y)) {
-    const int d = firstCol ? 0 : h;
-    ThickSegment(img, cx, cy, x0 - d, cy, color);
-  }
-  if (road(x, y - 1)) {
-    const int d = firstRow ? 0 : h;
-    ThickSegment(img, cx, cy, cx, y0 - d, color);
-  }
-  if (road(x - 1, y + 1)) {
-    const int d = firstCol ? 0 : h;
-    ThickSegment(img, cx, cy, x0 - d, y0 + s + d, color);
-  }
-  if (firstRow && road(x + 1, y - 1)) ThickSegment(img, cx, cy, x0 + s, y0, color);
+  // end.
+  link(x - 1, y - 1, links.UpLeft);
+  link(x - 1, y, links.Left);
+  link(x, y - 1, links.Up);
+  link(x - 1, y + 1, links.DownLeft);
+  if (y == g.Top) link(x + 1, y - 1, links.UpRight);
 }
 
 void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, const TGeometry& g,
@@ -350,14 +355,14 @@ void TMapRenderer::DrawIconsOfCell(const TPixels& img, const TSources& src, cons
   const unsigned radiation = cell.Radiation();
   if (radiation > 0) {
     const unsigned band = std::min((radiation - 1) / 4, 4u);
-    Blit(img, src.imgRadiation[band], x0 + s - 14, y0 + s - 9);
+    Blit(img, sprites_.imgRadiation[band], x0 + s - 14, y0 + s - 9);
   }
-  if (cell.HasBuildings()) Blit(img, src.imgBuilding, x0 + 1, y0 + s - 13);
+  if (cell.HasBuildings()) Blit(img, sprites_.imgBuilding, x0 + 1, y0 + s - 13);
   if (static_cast<int64_t>(cell.Danger()) >= settings_.Danger)
-    Blit(img, src.imgDanger, x0 + 1, y0 + 1);
-  if (cell.HasMine()) Blit(img, src.imgMine, x0 + s - 11, y0 + 1);
-  if (src.OnRoute(x, y)) Blit(img, src.imgPortal, x0 + h - 4, y0 + h - 4);
-  if (cell.Mark() == 1) Blit(img, src.imgAsterisk, x0 + s - 11, y0 + 1);
+    Blit(img, sprites_.imgDanger, x0 + 1, y0 + 1);
+  if (cell.HasMine()) Blit(img, sprites_.imgMine, x0 + s - 11, y0 + 1);
+  if (src.OnRoute(x, y)) Blit(img, sprites_.imgPortal, x0 + h - 4, y0 + h - 4);
+  if (cell.Mark() == 1) Blit(img, sprites_.imgAsterisk, x0 + s - 11, y0 + 1);
 }
 
 QRegion TMapRenderer::DrawLabels(const TGeometry& g, const TWindowColors& colors, QRect area,
@@ -432,7 +437,7 @@ QRegion TMapRenderer::AnimationTick(const TGeometry& g, const TViewState& view,
       if (!r.isEmpty()) drawn.push_back(r);
     });
   const QRect marker =
-      DrawMarker(win, part, src, g, view.MarkerX, view.MarkerY, NextAnimTick(view.AnimTick));
+      DrawMarker(win, part, g, view.MarkerX, view.MarkerY, NextAnimTick(view.AnimTick));
   if (!marker.isEmpty()) drawn.push_back(marker);
   return UnionOf(drawn).intersected(picture).translated(target.Origin).intersected(
       target.Image.rect());
@@ -449,26 +454,26 @@ QRect TMapRenderer::AnimateCell(const TPixels& window, const TConstPixels& compo
   const int ix = g.ColumnLeft(x) + 1, iy = g.RowTop(y) + 1;
   CopyRect(composed, ix, iy, s, s, window, ix, iy);
   QRect drawn(ix, iy, s, s);
-  const auto blit = [&](const TConstPixels& frame, int fx, int fy) {
+  const auto blit = [&](const TSprite& frame, int fx, int fy) {
     Blit(window, frame, fx, fy);
     drawn |= QRect(fx, fy, frame.Width, frame.Height);
   };
   if (buildings) {
     const int f = BuildingFrame(tick, x, y);
-    if (f >= 0 && f < static_cast<int>(src.ImageList2.size()))
-      blit(src.ImageList2[f], ix, iy + s - 14);
+    if (f >= 0 && f < static_cast<int>(sprites_.ImageList2.size()))
+      blit(sprites_.ImageList2[f], ix, iy + s - 14);
   }
   if (portal) {
     const int f = PortalFrame(tick, x, y);
-    if (f >= 0 && f < static_cast<int>(src.ImageList1.size()))
-      blit(src.ImageList1[f], ix + h - 12, iy + h - 12);
+    if (f >= 0 && f < static_cast<int>(sprites_.ImageList1.size()))
+      blit(sprites_.ImageList1[f], ix + h - 12, iy + h - 12);
   }
   return drawn;
 }
 
 QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& composed,
-                               const TSources& src, const TGeometry& g, int32_t markerX,
-                               int32_t markerY, int32_t tick) const {
+                               const TGeometry& g, int32_t markerX, int32_t markerY,
+                               int32_t tick) const {
   const int col = TGeometry::Place(markerX, g.Left, g.Right);
   if (col < g.Left || col > g.Right) return {};
   const int row = g.PlaceRow(markerY);
@@ -477,8 +482,9 @@ QRect TMapRenderer::DrawMarker(const TPixels& window, const TConstPixels& compos
   const int ix = g.ColumnLeft(col) + 1, iy = g.RowTop(row) + 1 - s;
   CopyRect(composed, ix, iy, s + 1, 2 * s, window, ix, iy);
   const int px = ix + h - 8, py = g.RowTop(row) + 1 + h + MarkerBob(tick) - 20;
-  Blit(window, src.imgMarker, px, py);
-  return QRect(ix, iy, s + 1, 2 * s) | QRect(px, py, src.imgMarker.Width, src.imgMarker.Height);
+  const TSprite& pin = sprites_.imgMarker;
+  Blit(window, pin, px, py);
+  return QRect(ix, iy, s + 1, 2 * s) | QRect(px, py, pin.Width, pin.Height);
 }
 
 }  // namespace vr

@@ -69,8 +69,8 @@ class TMapRenderer {
   // Each returns the area it drew on, empty when it drew nothing.
   QRect AnimateCell(const TPixels& window, const TConstPixels& composed, const TSources& src,
                     const TGeometry& g, int32_t tick, int x, int y) const;
-  QRect DrawMarker(const TPixels& window, const TConstPixels& composed, const TSources& src,
-                   const TGeometry& g, int32_t markerX, int32_t markerY, int32_t tick) const;
+  QRect DrawMarker(const TPixels& window, const TConstPixels& composed, const TGeometry& g,
+                   int32_t markerX, int32_t markerY, int32_t tick) const;
 
   const TMap& map_;
   const TSettings& settings_;

@@ -3,12 +3,14 @@
 #include <array>
 #include <vector>
 
+#include "render/PixelOps.h"
+
 namespace vr {
 
 struct TPictures;
 
 // The pictures of the main map in the form the renderer draws them: icons
-// with their transparent colour turned into alpha, frames premultiplied, the
+// and frames as sprites that know which of their pixels are drawn, the
 // unexplored picture as RGB32. Built once from the pictures.
 class TMapSprites {
  public:
@@ -16,10 +18,10 @@ class TMapSprites {
   explicit TMapSprites(const TPictures& pictures);
 
   QImage imgEmpty;
-  std::array<QImage, 5> imgRadiation;
-  QImage imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
-  std::vector<QImage> ImageList1;  // portal frames
-  std::vector<QImage> ImageList2;  // building frames
+  std::array<TSprite, 5> imgRadiation;
+  TSprite imgBuilding, imgDanger, imgMine, imgPortal, imgAsterisk, imgMarker;
+  std::vector<TSprite> ImageList1;  // portal frames
+  std::vector<TSprite> ImageList2;  // building frames
 };
 
 }  // namespace vr

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "render/PixelOps.h"
 
@@ -33,6 +34,11 @@ QImage Picture(std::initializer_list<const char*> rows) {
     ++y;
   }
   return img;
+}
+
+// A segment under the 3-pixel pen, as the road links are drawn.
+void ThickSegment(const TPixels& dst, int x0, int y0, int x1, int y1, QRgb color) {
+  FillSpans(dst, ThickSegmentSpans(x0, y0, x1, y1), 0, 0, color);
 }
 
 // The same image as text, for failure messages.
@@ -195,10 +201,10 @@ TEST(PixelOps, SpritesLeaveOutTheirTransparentColourOnly) {
   icon.setPixel(0, 2, qRgb(0, 128, 128));  // the transparent colour
   icon.setPixel(3, 0, qRgb(0, 128, 128));
   icon.setPixel(2, 1, qRgb(0, 128, 129));  // one step off: drawn
-  const QImage sprite = KeyedSprite(icon);
+  const TSprite sprite = KeyedSprite(icon);
   for (const QPoint at : {QPoint(3, 4), QPoint(-2, -1), QPoint(8, 8), QPoint(-4, 0)}) {
     QImage dst = Paper(10, 10);
-    Blit(TPixels(dst), TConstPixels(sprite), at.x(), at.y());
+    Blit(TPixels(dst), sprite, at.x(), at.y());
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) {
         const QPoint s(x - at.x(), y - at.y());
@@ -215,10 +221,61 @@ TEST(PixelOps, FramesDrawEveryPixelTheirMaskKeeps) {
   frame.setPixel(0, 0, qRgba(9, 8, 7, 0));
   frame.setPixel(1, 0, qRgba(9, 8, 7, 60));  // any alpha but 0 is drawn, opaque
   QImage dst = Paper(2, 1);
-  const QImage sprite = MaskedSprite(frame);
-  Blit(TPixels(dst), TConstPixels(sprite), 0, 0);
+  const TSprite sprite = MaskedSprite(frame);
+  Blit(TPixels(dst), sprite, 0, 0);
   EXPECT_EQ(dst.pixel(0, 0), kPaper);
   EXPECT_EQ(dst.pixel(1, 0), qRgb(9, 8, 7));
+}
+
+// A sprite's runs draw exactly the pixels that a test of every pixel's
+// alpha draws, wherever the target cuts it.
+TEST(PixelOps, BlitDrawsWhatAPixelByPixelTestDraws) {
+  // Several runs on a row, a row with none, runs at both edges.
+  QImage frame(7, 5, QImage::Format_ARGB32);
+  frame.fill(Qt::transparent);
+  const char* rows[] = {"##.#..#", ".......", "#######", "..###..", "#.#.#.#"};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      if (rows[y][x] == '#') frame.setPixel(x, y, qRgba(10 * x, 20 * y, 99, 255));
+  const TSprite sprite = MaskedSprite(frame);
+  const QImage reference = frame.convertToFormat(QImage::Format_ARGB32);
+  struct Case {
+    const char* name;
+    int w, h, x, y;
+  };
+  const Case cases[] = {
+      {"inside", 12, 10, 2, 3},
+      {"cut on the left", 12, 10, -3, 2},
+      {"cut on the right", 12, 10, 8, 2},
+      {"cut at the top", 12, 10, 2, -2},
+      {"cut at the bottom", 12, 10, 2, 8},
+      {"cut at the corner", 12, 10, -4, -3},
+      {"sprite larger than the target", 4, 3, -1, -1},
+      {"only its empty row inside", 12, 1, 0, -1},
+      {"wholly outside", 12, 10, 12, 0},
+  };
+  for (const Case& c : cases) {
+    QImage dst = Paper(c.w, c.h);
+    Blit(TPixels(dst), sprite, c.x, c.y);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const QPoint s(x - c.x, y - c.y);
+        const bool drawn = reference.rect().contains(s) && qAlpha(reference.pixel(s)) != 0;
+        const QRgb expected = drawn ? reference.pixel(s) | 0xFF000000u : kPaper;
+        ASSERT_EQ(dst.pixel(x, y), expected) << c.name << " at " << x << "," << y;
+      }
+  }
+}
+
+// A shape measured once and filled at many places is the shape drawn there.
+TEST(PixelOps, FilledSpansMoveWithTheirOffset) {
+  const std::vector<TSpan> link = ThickSegmentSpans(0, 0, -6, 9);
+  for (const QPoint at : {QPoint(7, 1), QPoint(2, -4), QPoint(12, 6), QPoint(-20, 0)}) {
+    QImage moved = Paper(10, 8), drawn = Paper(10, 8);
+    FillSpans(TPixels(moved), link, at.x(), at.y(), kInk);
+    ThickSegment(TPixels(drawn), at.x(), at.y(), at.x() - 6, at.y() + 9, kInk);
+    EXPECT_EQ(Text(moved), Text(drawn)) << at.x() << "," << at.y();
+  }
 }
 
 // A picture placed in an image, and a part of it: its own coordinates, and
@@ -227,13 +284,13 @@ TEST(PixelOps, APlacedAndClippedViewKeepsEveryOperationInside) {
   const QPoint origin(5, 3);
   const QRect part(2, 2, 6, 5);                  // picture pixels
   const QRect inImage = part.translated(origin);  // 7..12, 5..9
-  const QImage sprite = KeyedSprite(Picture({"####", "####", ".###"}));
+  const TSprite sprite = KeyedSprite(Picture({"####", "####", ".###"}));
   const QImage source = Picture({"########", "########", "########"});
   const std::pair<const char*, std::function<void(const TPixels&)>> ops[] = {
       {"fill", [](const TPixels& v) { FillRect(v, -50, -50, 200, 200, kInk); }},
       {"outline", [](const TPixels& v) { Outline(v, -1, 0, 9, 6, kInk); }},
       {"copy", [&](const TPixels& v) { CopyRect(TConstPixels(source), 0, 0, 8, 3, v, 0, 4); }},
-      {"blit", [&](const TPixels& v) { Blit(v, TConstPixels(sprite), 6, 5); }},
+      {"blit", [&](const TPixels& v) { Blit(v, sprite, 6, 5); }},
       {"segment", [](const TPixels& v) { ThickSegment(v, -3, -7, 15, 12, kInk); }},
       {"straight segment", [](const TPixels& v) { ThickSegment(v, 4, -9, 4, 20, kInk); }},
       {"diagonal segment", [](const TPixels& v) { ThickSegment(v, 0, 0, 12, 12, kInk); }},
@@ -268,7 +325,7 @@ TEST(PixelOps, OtherFormatsGiveAnEmptyView) {
   QImage null;
   EnsureDirect(null);
   ThickSegment(TPixels(null), 0, 0, 5, 5, kInk);
-  Blit(TPixels(null), TConstPixels(img), 0, 0);
+  Blit(TPixels(null), KeyedSprite(Picture({"#."})), 0, 0);
 }
 
 }  // namespace
