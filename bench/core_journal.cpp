@@ -161,9 +161,10 @@ const std::string& FullMapFile() {
   return path;
 }
 
-void BM_ReplayJournal(benchmark::State& state) {
+// Times `op` on the full map just loaded, beside that whole-map load.
+template <class Op>
+void BesideLoadWhole(benchmark::State& state, const std::string& name, Op op) {
   const std::string& path = FullMapFile();
-  const std::string journalPath = vr::JournalName(path);
   auto map = std::make_unique<TMap>();
   double opTotal = 0, plainTotal = 0;
   for (auto _ : state) {
@@ -171,36 +172,31 @@ void BM_ReplayJournal(benchmark::State& state) {
     if (!vr::bench::LoadWholeMapInPlace(*map, path).Recognised) Fail("cannot load the full map");
     const double load = Since(t0);
     t0 = Clock::now();
-    const vr::TJournalContents found = vr::ReadMapJournal(vr::LocalFileSystem(), journalPath);
-    if (found.Records.size() != kRecords || found.DamagedTail) Fail("the journal is not whole");
-    const vr::TReplayedJournal replayed = vr::ReplayJournal(*map, found.Records);
-    benchmark::DoNotOptimize(replayed.After.Cells().data());
-    const double op = Since(t0);
-    state.SetIterationTime(op);
-    opTotal += op;
+    op(*map, path);
+    const double took = Since(t0);
+    state.SetIterationTime(took);
+    opTotal += took;
     plainTotal += load;
   }
-  Report(state, "replay-10000", "load-whole", opTotal, plainTotal);
+  Report(state, name, "load-whole", opTotal, plainTotal);
+}
+
+void BM_ReplayJournal(benchmark::State& state) {
+  BesideLoadWhole(state, "replay-10000", [](TMap& map, const std::string& path) {
+    const vr::TJournalContents found =
+        vr::ReadMapJournal(vr::LocalFileSystem(), vr::JournalName(path));
+    if (found.Records.size() != kRecords || found.DamagedTail) Fail("the journal is not whole");
+    const vr::TReplayedJournal replayed = vr::ReplayJournal(map, found.Records);
+    benchmark::DoNotOptimize(replayed.After.Cells().data());
+  });
 }
 BENCHMARK(BM_ReplayJournal)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // The identity of the map file that every start-up and save takes.
 void BM_IdentifyMapFile(benchmark::State& state) {
-  const std::string& path = FullMapFile();
-  auto map = std::make_unique<TMap>();
-  double opTotal = 0, plainTotal = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    if (!vr::bench::LoadWholeMapInPlace(*map, path).Recognised) Fail("cannot load the full map");
-    const double load = Since(t0);
-    t0 = Clock::now();
+  BesideLoadWhole(state, "identify-file", [](TMap&, const std::string& path) {
     benchmark::DoNotOptimize(vr::TFileIdentity::Of(vr::LocalFileSystem(), path));
-    const double op = Since(t0);
-    state.SetIterationTime(op);
-    opTotal += op;
-    plainTotal += load;
-  }
-  Report(state, "identify-file", "load-whole", opTotal, plainTotal);
+  });
 }
 BENCHMARK(BM_IdentifyMapFile)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 

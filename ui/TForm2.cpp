@@ -51,10 +51,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
   Paint(StaticText2, QPalette::WindowText, kAqua);
 
   struct TRow {
-    const char* labelName;
-    const char8_t* label;
-    const char* valueName;
-    QLabel** value;
+    const char* LabelName;
+    const char8_t* Label;
+    const char* ValueName;
+    QLabel** Value;
   };
   const TRow rows[] = {
       {"StaticText4", u8"Карта", "StaticText15", &StaticText15},
@@ -66,8 +66,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool) {
   };
   int y = 128;
   for (const TRow& row : rows) {
-    Text(this, row.labelName, ToQString(row.label), 16, y);
-    *row.value = Text(this, row.valueName, QString(), 160, y);
+    Text(this, row.LabelName, ToQString(row.Label), 16, y);
+    *row.Value = Text(this, row.ValueName, QString(), 160, y);
     y += 24;
   }
   // The file name has the whole row to the right of its label.

@@ -14,8 +14,8 @@ namespace {
 
 // The swatches from top to bottom: their labels and the colours they show.
 struct TSwatch {
-  const char8_t* label;
-  TColor TSettings::*color;
+  const char8_t* Label;
+  TColor TSettings::*Color;
 };
 constexpr TSwatch kSwatches[9] = {
     {u8"Дороги", &TSettings::ColorRoad},          {u8"Купол", &TSettings::ColorSafety},
@@ -73,7 +73,7 @@ TFormSetup::TFormSetup(TDialogs& dialogs, QWidget* parent)
     swatch->setCursor(Qt::PointingHandCursor);
     connect(swatch, &TClickLabel::clicked, this, [this, i] { PanelClick(i); });
     Panel[i] = swatch;
-    Label(group, ToQString(kSwatches[i].label), 54, 23 + i * 26);
+    Label(group, ToQString(kSwatches[i].Label), 54, 23 + i * 26);
   }
 
   cbMiniRoad = CheckBox(this, "cbMiniRoad", u8"Дороги на миникарте", 328);
@@ -105,7 +105,7 @@ void TFormSetup::showEvent(QShowEvent* event) {
 void TFormSetup::ShowSettings(const TSettings& s) {
   SpinEdit1->SetValue(s.Scale);
   SpinEdit2->SetValue(s.Danger);
-  for (int i = 0; i < 9; ++i) SetSwatchColor(i, s.*kSwatches[i].color);
+  for (int i = 0; i < 9; ++i) SetSwatchColor(i, s.*kSwatches[i].Color);
   cbMiniRoad->setChecked(s.ShowMiniRoad);
   cbMiniGrid->setChecked(s.ShowMiniGrid);
   cbRoad->setChecked(s.ShowRoad);
@@ -115,7 +115,7 @@ void TFormSetup::ShowSettings(const TSettings& s) {
 void TFormSetup::ReadSettings(TSettings& s) const {
   s.Scale = SpinEdit1->Value();
   s.Danger = SpinEdit2->Value();
-  for (int i = 0; i < 9; ++i) s.*kSwatches[i].color = SwatchColor(i);
+  for (int i = 0; i < 9; ++i) s.*kSwatches[i].Color = SwatchColor(i);
   s.ShowMiniRoad = cbMiniRoad->isChecked();
   s.ShowMiniGrid = cbMiniGrid->isChecked();
   s.ShowRoad = cbRoad->isChecked();

@@ -16,10 +16,10 @@ namespace {
 // An attribute line begins with its key; the value follows the key at once.
 // Each line is tried against every key, in this order.
 struct TAttributeKey {
-  std::string_view key;
-  size_t width;  // characters of the value that count
-  bool digit;    // a one-character switch: "1" is on, anything else off
-  void (*apply)(TMap& map, int x, int y, int32_t value);
+  std::string_view Key;
+  size_t Width;  // characters of the value that count
+  bool Digit;    // a one-character switch: "1" is on, anything else off
+  void (*Apply)(TMap& map, int x, int y, int32_t value);
 };
 
 constexpr TAttributeKey kAttributeKeys[] = {
@@ -62,12 +62,12 @@ bool ParseHeader(std::string_view line, int32_t& x, int32_t& y, Utf8& error) {
 // message, when a number cannot be read.
 bool ApplyAttributeKeys(TMap& map, std::string_view line, int x, int y, Utf8& error) {
   for (const TAttributeKey& k : kAttributeKeys) {
-    if (!line.starts_with(k.key)) continue;
-    const std::string_view value = line.substr(k.key.size(), k.width);
+    if (!line.starts_with(k.Key)) continue;
+    const std::string_view value = line.substr(k.Key.size(), k.Width);
     int32_t v = 0;
-    if (k.digit) v = value == "1";
+    if (k.Digit) v = value == "1";
     else if (!ToInt(value, v, error)) return false;
-    k.apply(map, x, y, v);
+    k.Apply(map, x, y, v);
   }
   return true;
 }

@@ -14,11 +14,11 @@ using TField = std::variant<std::string TSettings::*, int32_t TSettings::*, bool
                             int32_t TViewState::*>;
 
 struct TRow {
-  std::string_view key;  // with its "="
-  size_t width;          // characters of the value that count
-  TField field;
+  std::string_view Key;  // with its "="
+  size_t Width;          // characters of the value that count
+  TField Field;
   // A number read is taken into this range.
-  int32_t min = INT32_MIN, max = INT32_MAX;
+  int32_t Min = INT32_MIN, Max = INT32_MAX;
 };
 
 // In the order they are written.
@@ -68,11 +68,11 @@ bool Read(const TRow& row, std::string_view value, TSettings& settings, TViewSta
             error = NotAnIntegerMessage(value);
             return false;
           }
-          target = std::clamp(v, row.min, row.max);
+          target = std::clamp(v, row.Min, row.Max);
         }
         return true;
       },
-      row.field);
+      row.Field);
 }
 
 // A row's value as the file holds it.
@@ -85,7 +85,7 @@ std::string Written(const TRow& row, const TSettings& settings, const TViewState
         else if constexpr (std::is_same_v<T, bool>) return std::string(source ? "1" : "0");
         else return std::to_string(source);
       },
-      row.field);
+      row.Field);
 }
 
 // Far more than any key and its value need; a longer line means the file is
@@ -108,7 +108,7 @@ TConfigResult TConfig::LoadFromFile(const std::string& path, TSettings& settings
     const std::string_view key = std::string_view(line).substr(0, eq + 1);
     const std::string_view rest = std::string_view(line).substr(eq + 1);
     for (const TRow& row : kRows)
-      if (row.key == key && !Read(row, rest.substr(0, row.width), settings, view, result.Message))
+      if (row.Key == key && !Read(row, rest.substr(0, row.Width), settings, view, result.Message))
         return result;
   }
   result.Ok = result.Message.empty();
@@ -118,7 +118,7 @@ TConfigResult TConfig::LoadFromFile(const std::string& path, TSettings& settings
 TSaveResult TConfig::SaveToFile(const std::string& path, const TSettings& settings,
                                 const TViewState& view, TFileSystem& fs) const {
   std::string out = "Version=1.11\r\n";
-  for (const TRow& row : kRows) out += std::string(row.key) + Written(row, settings, view) + "\r\n";
+  for (const TRow& row : kRows) out += std::string(row.Key) + Written(row, settings, view) + "\r\n";
   TSaveResult result;
   TSafeWriter w(fs, path);
   result.Saved = w.Open(result.Message) && w.Put(out.data(), out.size(), result.Message) &&
